@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dialogs.h"
+#include "randomsource.h"
+
+#include <memory>
+
+class TFormAuteur;
+class TFormDerive;
+class TFormLanceur;
+class TFormPrincipale;
+
+// The program's four windows, created in the order the launcher needs them.
+struct Program {
+    // Creates the launcher, then the two simulation windows, then the About window.
+    Program(Dialogs &dialogs, RandomSource &random);
+    ~Program();
+
+    std::unique_ptr<TFormLanceur> FormLanceur;
+    std::unique_ptr<TFormPrincipale> FormPrincipale;
+    std::unique_ptr<TFormDerive> FormDerive;
+    std::unique_ptr<TFormAuteur> FormAuteur;
+};

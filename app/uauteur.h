@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextBrowser;
+
+// The About window: the local page anims/auteurkv.htm under the current
+// directory, read afresh at each opening.
+class TFormAuteur : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormAuteur(QWidget *parent = nullptr);
+
+    // Shows the window centred and modal, and waits until it is closed.
+    void ShowModal();
+    // Loads the About page into the browser.
+    void FormActivate();
+
+    QTextBrowser *WebBrowser1 = nullptr;
+};

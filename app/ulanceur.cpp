@@ -1,0 +1,82 @@
+#include "ulanceur.h"
+
+#include "uauteur.h"
+#include "uderive.h"
+#include "uprincipale.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+
+TFormLanceur::TFormLanceur()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormLanceur"));
+    setWindowTitle(QStringLiteral("FormLanceur"));
+    setWindowState(Qt::WindowMaximized);
+    setEnabled(false);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));  // the system's window colour
+    setPalette(palette);
+}
+
+void TFormLanceur::setWindows(TFormPrincipale *principale, TFormDerive *derive, TFormAuteur *auteur)
+{
+    principale_ = principale;
+    derive_ = derive;
+    auteur_ = auteur;
+    // Each simulation window must stay above the launcher, whatever the window manager.
+    winId();
+    for (QWidget *window : {static_cast<QWidget *>(principale_), static_cast<QWidget *>(derive_)}) {
+        window->winId();
+        window->windowHandle()->setTransientParent(windowHandle());
+    }
+}
+
+void TFormLanceur::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    // Once the event loop runs: the whole life of the program happens in this call.
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TFormLanceur::FormActivate()
+{
+    do {
+        if (Tag == 1)
+            principale_->ShowModal();
+        if (Tag == 2)
+            derive_->ShowModal();
+    } while (Tag != 0);
+    closingByLoop_ = true;
+    close();
+    QCoreApplication::quit();
+}
+
+void TFormLanceur::quitProgram()
+{
+    Tag = 0;
+    if (auteur_ && auteur_->isVisible())
+        auteur_->reject();
+    for (SimulationWindow *window : {static_cast<SimulationWindow *>(principale_), static_cast<SimulationWindow *>(derive_)}) {
+        if (window && window->isVisible())
+            window->Close();
+    }
+    if (!activated_)
+        QCoreApplication::quit();
+}
+
+void TFormLanceur::closeEvent(QCloseEvent *event)
+{
+    if (closingByLoop_) {
+        event->accept();
+        return;
+    }
+    // Closed from outside: end the program through the loop.
+    event->ignore();
+    quitProgram();
+}

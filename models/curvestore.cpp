@@ -1,0 +1,27 @@
+#include "curvestore.h"
+
+void CurveStore::startCurve(double f0)
+{
+    recordGeneration(0, f0);
+}
+
+void CurveStore::recordGeneration(int g, double value)
+{
+    courbes[0][g] = value;
+    courbes[numcourbe][g] = value;
+}
+
+void CurveStore::advance()
+{
+    numcourbe = numcourbe + 1;
+    if (numcourbe > kMemoryRows)
+        numcourbe = 1;
+}
+
+void CurveStore::emptyMemory()
+{
+    raz = true;
+    for (int r = 1; r <= kMemoryRows; ++r)
+        courbes[r][0] = kEmptyMark;
+    numcourbe = 1;
+}

@@ -1,0 +1,87 @@
+#include "selectionrun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+using ld = long double;
+
+// Mean fitness ((w11·p)·p + ((2·w12)·p)·q) + (w22·q)·q, rounded once.
+double meanFitness(const SelectionInputs &in, double p, double q)
+{
+    return static_cast<double>((ld(in.w11) * p * p + ld(2) * in.w12 * p * q) + ld(in.w22) * q * q);
+}
+
+bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+} // namespace
+
+SelectionRefusal checkSelection(const SelectionInputs &in)
+{
+    if ((ld(in.w11) + in.w12) + in.w22 == 0)
+        return SelectionRefusal::ZeroFitnessSum;
+    if (in.f0 == 1 || in.f0 == 0)
+        return SelectionRefusal::SingleAllele;
+    if (in.nbgen < kMinNbgen || in.nbgen > kMaxNbgen)
+        return SelectionRefusal::GenerationsOutOfRange;
+    return SelectionRefusal::None;
+}
+
+SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &out)
+{
+    double p = in.f0;
+    double q = static_cast<double>(1 - ld(p));
+
+    out.fi1 = p;
+    out.fi2 = q;
+    out.fi11 = static_cast<double>(ld(p) * p);
+    out.fi12 = static_cast<double>(ld(2) * p * q);
+    out.fi22 = static_cast<double>(ld(q) * q);
+    out.wmoy = meanFitness(in, p, q);
+    out.wi = out.wmoy;
+    if (!allFinite({q, out.fi11, out.fi12, out.fi22, out.wi}))
+        return SelectionRefusal::Overflow;
+
+    out.generations = generationsFor(in.nbgen);
+    out.curve[0] = in.f0;
+    for (int i = 1; i <= out.generations; ++i) {
+        q = static_cast<double>(1 - ld(p));
+        out.wmoy = meanFitness(in, p, q);
+        const double t = static_cast<double>((ld(in.w11) * p + ld(in.w12) * q) * p);
+        if (out.wmoy != 0) {
+            p = static_cast<double>(ld(t) / out.wmoy);
+            q = static_cast<double>(1 - ld(p));
+        } else {
+            // No fitness left in the population: both alleles vanish.
+            p = 0;
+            q = 0;
+        }
+        if (!allFinite({out.wmoy, t, p, q}))
+            return SelectionRefusal::Overflow;
+        out.curve[i] = p;
+        if (i == in.nbgen) {
+            out.ff1 = p;
+            out.ff2 = q;
+            out.ff11 = static_cast<double>(ld(p) * p);
+            out.ff12 = static_cast<double>(ld(2) * p * q);
+            out.ff22 = static_cast<double>(ld(q) * q);
+            out.wf = out.wmoy;
+            if (!allFinite({out.ff11, out.ff12, out.ff22}))
+                return SelectionRefusal::Overflow;
+        }
+    }
+    return SelectionRefusal::None;
+}
+
+void recordSelection(const SelectionInputs &in, const SelectionOutcome &out, CurveStore &store)
+{
+    store.startCurve(in.f0);
+    for (int i = 1; i <= out.generations; ++i)
+        store.recordGeneration(i, out.curve[i]);
+    store.advance();
+}

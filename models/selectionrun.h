@@ -1,0 +1,41 @@
+#pragma once
+
+#include "curvestore.h"
+#include "generations.h"
+
+// What a selection run reads from the control panel.
+struct SelectionInputs {
+    int nbgen = 100;
+    double f0 = 0.5;
+    double w11 = 1, w12 = 1, w22 = 1;
+};
+
+// Why a selection run is refused, in the order the checks are made.
+enum class SelectionRefusal {
+    None,
+    ZeroFitnessSum,        // w11 + w12 + w22 is exactly 0
+    SingleAllele,          // f0 is exactly 0 or 1
+    GenerationsOutOfRange, // nbgen outside 1..200
+    Overflow,              // a frequency or mean fitness would not be a finite double
+};
+
+// Everything a run publishes, and its curve before it is recorded.
+struct SelectionOutcome {
+    double fi1 = 0, fi2 = 0, fi11 = 0, fi12 = 0, fi22 = 0, wi = 0;
+    double ff1 = 0, ff2 = 0, ff11 = 0, ff12 = 0, ff22 = 0, wf = 0;
+    double wmoy = 0;      // the mean fitness computed last
+    int generations = 0;  // columns 1..generations of curve are filled
+    double curve[CurveStore::kColumns] = {};
+};
+
+// The checks that need no computation: zero fitness sum, then a single allele,
+// then nbgen outside 1..200.
+SelectionRefusal checkSelection(const SelectionInputs &in);
+
+// Iterates the selection recurrence with extended intermediates; returns
+// Overflow (outcome unusable) when any stored or published value would not
+// be finite, None otherwise. Assumes checkSelection passed.
+SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &out);
+
+// Records a computed run: column 0, each generation, then the next memory row.
+void recordSelection(const SelectionInputs &in, const SelectionOutcome &out, CurveStore &store);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+// A panel text that is not a number. Its message is shown to the user as is.
+class EConvertError : public std::exception {
+public:
+    explicit EConvertError(QString message)
+        : message_(std::move(message)), utf8_(message_.toStdString()) {}
+    const QString &message() const { return message_; }
+    const char *what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    QString message_;
+    std::string utf8_;
+};
+
+// Converts a panel text to a 32-bit integer: optional sign and decimal digits.
+// Blanks around the number are accepted (a pupil often leaves a trailing
+// space); anything else, or a value outside 32 bits, raises EConvertError.
+int StrToInt(const QString &text);
+
+// Converts a panel text to a double: optional sign, digits, optional '.'
+// fraction, optional exponent, blanks around accepted. A comma, "nan", "inf",
+// hexadecimal or a value beyond the range of a double raise EConvertError.
+double StrToFloat(const QString &text);

@@ -1,0 +1,319 @@
+#include "simulationwindow.h"
+
+#include "conversions.h"
+#include "dialogs.h"
+#include "drawingsurface.h"
+#include "qmlpanelhost.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QuadrantLayout quadrantsFor(int W, int H)
+{
+    QuadrantLayout q;
+    q.resultsPanel = QRect(W / 2, H / 2, W / 2, H / 2 + 2);
+    q.controlPanel = QRect(0, H / 2, W / 2, H / 2 + 2);
+    q.textPanel = QRect(0, 0, W / 2, H / 2);
+    q.graph = QRect(W / 2, 0, W / 2, H / 2);
+    return q;
+}
+
+namespace {
+
+// A coloured quadrant holding one panel, with its name as caption behind it.
+QFrame *makePanelFrame(QWidget *parent, const char *name, const QColor &colour)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    frame->setPalette(palette);
+    auto *caption = new QLabel(QLatin1String(name), frame);
+    caption->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    return frame;
+}
+
+} // namespace
+
+SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFiles &movies, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), movies_(movies)
+{
+    setWindowTitle(QStringLiteral("Bralune"));
+    setWindowModality(Qt::ApplicationModal);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto *client = new QWidget(this);
+    client->setAutoFillBackground(true);
+    client->setPalette(palette);
+    setCentralWidget(client);
+
+    PanelHG = makePanelFrame(client, "PanelHG", Qt::black);
+    FlashHG = new QmlPanelHost(PanelHG);
+    DXGraph = new DrawingSurface(client);
+    DXGraph->setObjectName(QStringLiteral("DXGraph"));
+    PanelBD = makePanelFrame(client, "PanelBD", QColor(128, 128, 0));
+    FlashBG = new QmlPanelHost(PanelBD);
+    PanelBG = makePanelFrame(client, "PanelBG", QColor(0, 128, 128));
+    FlashBut = new QmlPanelHost(PanelBG);
+    attachPanels(FlashBut, FlashBG);
+
+    buildMenus();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+
+    FormCreate();
+}
+
+SimulationWindow::~SimulationWindow() = default;
+
+QAction *SimulationWindow::addItem(QMenu *menu, const char *name, const QString &caption,
+                                   void (SimulationWindow::*handler)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void SimulationWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    Fichier1 = bar->addMenu(QStringLiteral("&Fichier"));
+    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Imprimer1 = addItem(Fichier1, "Imprimer1", QStringLiteral("Im&primer"), &SimulationWindow::Imprimer1Click);
+    Imprimer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Fichier1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Quitter1 = addItem(Fichier1, "Quitter1", QStringLiteral("&Quitter"), &SimulationWindow::Quitter1Click);
+    Quitter1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    Affichage1 = bar->addMenu(QStringLiteral("&Affichage"));
+    Affichage1->setObjectName(QStringLiteral("Affichage1"));
+    Construirelacourbe1 = addItem(Affichage1, "Construirelacourbe1", QStringLiteral("Construire la courbe"),
+                                  &SimulationWindow::Construirelacourbe1Click);
+    // The main Enter key and the keypad's both count.
+    Construirelacourbe1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    Graphiquesurfondblanc1 = addItem(Affichage1, "Graphiquesurfondblanc1", QStringLiteral("Graphique sur fond blanc"),
+                                     &SimulationWindow::Graphiquesurfondblanc1Click);
+    raitpais1 = addItem(Affichage1, "raitpais1", QStringLiteral("Trait épais"), &SimulationWindow::raitpais1Click);
+    Plusieurscourbes1 = addItem(Affichage1, "Plusieurscourbes1", QStringLiteral("Plusieurs courbes"),
+                                &SimulationWindow::Plusieurscourbes1Click);
+    for (QAction *option : {Graphiquesurfondblanc1, raitpais1, Plusieurscourbes1}) {
+        option->setCheckable(true);
+        option->setChecked(true);
+    }
+    Effacerlescourbesmmorises1 = addItem(Affichage1, "Effacerlescourbesmmorises1", QStringLiteral("Effacer toutes les courbes"),
+                                         &SimulationWindow::Effacerlescourbesmmorises1Click);
+
+    // Never added to the bar: its two handlers are called by the code only.
+    Menucach1 = new QMenu(QStringLiteral("Menu caché"), this);
+    Menucach1->setObjectName(QStringLiteral("Menucach1"));
+    effacerecran = addItem(Menucach1, "effacerecran", QStringLiteral("Effacer l'écran"), &SimulationWindow::effacerecranClick);
+    affichecourbe = addItem(Menucach1, "affichecourbe", QStringLiteral("Afficher la courbe"),
+                            &SimulationWindow::affichecourbeClick);
+
+    Fentre1 = bar->addMenu(QStringLiteral("Fenêtre"));
+    Fentre1->setObjectName(QStringLiteral("Fentre1"));
+    Slectionnaturelle1 = addItem(Fentre1, "Slectionnaturelle1", QStringLiteral("Sélection naturelle"), nullptr);
+    Drivegntique1 = addItem(Fentre1, "Drivegntique1", QStringLiteral("Dérive génétique"), nullptr);
+    for (QAction *item : {Slectionnaturelle1, Drivegntique1})
+        item->setCheckable(true);
+
+    Aide1 = bar->addMenu(QStringLiteral("&Aide"));
+    Aide1->setObjectName(QStringLiteral("Aide1"));
+    auteur1 = addItem(Aide1, "auteur1", QStringLiteral("A propos de l'auteur"), &SimulationWindow::auteur1Click);
+
+    bar->addAction(QString());  // an empty entry of the bar, with no action
+    Credits1 = bar->addAction(QStringLiteral("Bralune — par l'équipe Bralune"));
+    Credits1->setObjectName(QStringLiteral("Credits1"));
+    connect(Credits1, &QAction::triggered, this, [this] { guarded([this] { auteur1Click(); }); });
+}
+
+void SimulationWindow::attachPanels(Panel *controls, Panel *results)
+{
+    for (Panel *old : {controls_, results_}) {
+        if (old)
+            disconnect(old, &Panel::fsCommand, this, nullptr);
+    }
+    controls_ = controls;
+    results_ = results;
+    for (Panel *panel : {controls_, results_}) {
+        connect(panel, &Panel::fsCommand, this, [this](const QString &command, const QString &args) {
+            guarded([&] { FlashButFSCommand(command, args); });
+        });
+    }
+}
+
+void SimulationWindow::FormCreate()
+{
+    repertoire = QDir::currentPath();
+}
+
+void SimulationWindow::ShowModal()
+{
+    closingByProgram_ = false;
+    show();
+    FormActivate();
+    modal_.run();
+}
+
+void SimulationWindow::Close()
+{
+    closingByProgram_ = true;
+    close();
+    closingByProgram_ = false;
+}
+
+void SimulationWindow::closeEvent(QCloseEvent *event)
+{
+    // A close that does not come from the program (the window manager, the
+    // session ending) quits, so that nobody is trapped in a window that reappears.
+    if (!closingByProgram_ && context_.launcherTag)
+        *context_.launcherTag = 0;
+    event->accept();
+    modal_.end();
+}
+
+void SimulationWindow::FormActivate()
+{
+    const QRect screenRect = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    setGeometry(0, 0, screenRect.width(), screenRect.height());
+    if (layout())
+        layout()->activate();
+    const QSize client = centralWidget()->size();
+    layoutClientArea(client.width(), client.height());
+
+    const struct {
+        QmlPanelHost *host;
+        const QString &file;
+    } panels[] = {{FlashBut, movies_.controls}, {FlashHG, movies_.text}, {FlashBG, movies_.results}};
+    for (const auto &panel : panels) {
+        panel.host->Movie(repertoire + panel.file);
+        panel.host->Play();
+        panel.host->SetFocus();
+    }
+    setDefaults();
+}
+
+void SimulationWindow::layoutClientArea(int W, int H)
+{
+    const QuadrantLayout q = quadrantsFor(W, H);
+    PanelBD->setGeometry(q.resultsPanel);
+    FlashBut->widget()->setGeometry(0, 0, PanelBD->width(), PanelBD->height());
+    PanelBG->setGeometry(q.controlPanel);
+    FlashBG->widget()->setGeometry(0, 0, PanelBD->width(), PanelBD->height());
+    PanelHG->setGeometry(q.textPanel);
+    FlashHG->widget()->setGeometry(0, 0, PanelHG->width(), PanelHG->height());
+    DXGraph->setGeometry(q.graph);
+}
+
+void SimulationWindow::setDefaults()
+{
+    store.raz = true;
+    nbgen = 100;
+    store.numcourbe = 1;
+    margex = 50;
+    margey = 30;
+    hauteur = DXGraph->height() - 2 * margey - 20;
+    largeur = DXGraph->width() - 2 * margex;
+    echelley = 1;
+}
+
+void SimulationWindow::Timer1Timer()
+{
+    if (!store.raz)
+        return;
+    try {
+        Effacerlescourbesmmorises1Click();
+        store.raz = false;
+        lastResetError_.clear();
+    } catch (const EConvertError &e) {
+        // The reset is tried again at every tick; its error is reported once,
+        // not stacked tick after tick, until it changes or a reset succeeds.
+        if (e.message() != lastResetError_) {
+            lastResetError_ = e.message();
+            context_.dialogs->error(this, e.message());
+        }
+    }
+}
+
+void SimulationWindow::Effacerlescourbesmmorises1Click()
+{
+    store.emptyMemory();
+    for (const QString &name : resultsEmptiedByReset())
+        results().SetVariable(name, QString());
+    affichecourbeClick();
+}
+
+void SimulationWindow::flipThenRun(QAction *option)
+{
+    option->setChecked(!option->isChecked());
+    affichecourbeClick();
+}
+
+void SimulationWindow::Quitter1Click()
+{
+    switchTo(0);
+}
+
+void SimulationWindow::switchTo(int tag)
+{
+    if (context_.launcherTag)
+        *context_.launcherTag = tag;
+    Close();
+}
+
+void SimulationWindow::auteur1Click()
+{
+    if (context_.showAbout)
+        context_.showAbout();
+}
+
+void SimulationWindow::readNamesAndWriteLabels()
+{
+    nomall1 = controls().GetVariable(QStringLiteral("nomall1"));
+    nomall2 = controls().GetVariable(QStringLiteral("nomall2"));
+    results().SetVariable(QStringLiteral("nom11"), nomall1 + QStringLiteral("//") + nomall1 + QStringLiteral(" :"));
+    results().SetVariable(QStringLiteral("nom12"), nomall1 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
+    results().SetVariable(QStringLiteral("nom22"), nomall2 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
+}
+
+void SimulationWindow::warn(const QString &text)
+{
+    context_.dialogs->warning(this, text);
+}
+
+void SimulationWindow::guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const EConvertError &e) {
+        context_.dialogs->error(this, e.message());
+    }
+}
+
+void SimulationWindow::repaintGraph()
+{
+    effacerecranClick();
+    plotCurves();
+}

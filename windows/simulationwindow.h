@@ -1,0 +1,140 @@
+#pragma once
+
+#include "curvestore.h"
+#include "modalshowing.h"
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Dialogs;
+class DrawingSurface;
+class Panel;
+class QAction;
+class QFrame;
+class QMenu;
+class QTimer;
+class QmlPanelHost;
+
+// What a simulation window needs from the rest of the program.
+struct WindowContext {
+    int *launcherTag = nullptr;       // the launcher's selector: 1, 2, or 0 to quit
+    std::function<void()> showAbout;  // the About window, modally
+    Dialogs *dialogs = nullptr;
+};
+
+// Where a window's quadrants go on a client area of W x H pixels.
+struct QuadrantLayout {
+    QRect textPanel, graph, controlPanel, resultsPanel;
+};
+QuadrantLayout quadrantsFor(int clientWidth, int clientHeight);
+
+// The frame both simulation windows share: four quadrants (text, graph,
+// controls, results), the menu bar, the deferred reset and the graph
+// repaint. A subclass adds its movie files, its run and its "Fenêtre" menu.
+class SimulationWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The three panel documents, relative to repertoire.
+    struct MovieFiles {
+        QString controls, text, results;
+    };
+
+    SimulationWindow(const WindowContext &context, const MovieFiles &movies, QWidget *parent = nullptr);
+    ~SimulationWindow() override;
+
+    // Shows the window over the whole screen, activates it and waits until it is closed.
+    void ShowModal();
+    // Ends the modal showing (the window is hidden, not destroyed).
+    void Close();
+
+    void FormCreate();
+    // Lays the window out over the screen, reloads its panels, sets the defaults.
+    void FormActivate();
+    // Steps of the activation that depend on the client size alone.
+    void layoutClientArea(int clientWidth, int clientHeight);
+    void setDefaults();
+
+    void Timer1Timer();
+    void Construirelacourbe1Click() { affichecourbeClick(); }
+    void Graphiquesurfondblanc1Click() { flipThenRun(Graphiquesurfondblanc1); }
+    void raitpais1Click() { flipThenRun(raitpais1); }
+    void Plusieurscourbes1Click() { flipThenRun(Plusieurscourbes1); }
+    // Empties the memory rows and the results, then repaints the empty frame.
+    void Effacerlescourbesmmorises1Click();
+    void Quitter1Click();
+    void auteur1Click();
+    void Imprimer1Click();
+    // Prints on a printer already chosen; false (and a message) when it cannot start.
+    bool printOn(QPrinter &printer);
+
+    // The run: reads the control panel, computes and records unless raz is set, repaints.
+    virtual void affichecourbeClick() = 0;
+    // The commands the panels send.
+    virtual void FlashButFSCommand(const QString &command, const QString &args) = 0;
+    // The empty graph frame.
+    void effacerecranClick();
+
+    // Replaces the panels the runs talk to (tests use in-memory panels).
+    void attachPanels(Panel *controls, Panel *results);
+
+    // Components and fields, under the names the rest of the program knows them by.
+    QFrame *PanelHG = nullptr, *PanelBD = nullptr, *PanelBG = nullptr;
+    QmlPanelHost *FlashHG = nullptr, *FlashBut = nullptr, *FlashBG = nullptr;
+    DrawingSurface *DXGraph = nullptr;
+    QTimer *Timer1 = nullptr;
+    QMenu *Fichier1 = nullptr, *Affichage1 = nullptr, *Menucach1 = nullptr, *Fentre1 = nullptr, *Aide1 = nullptr;
+    QAction *Imprimer1 = nullptr, *Quitter1 = nullptr, *Construirelacourbe1 = nullptr,
+            *Graphiquesurfondblanc1 = nullptr, *raitpais1 = nullptr, *Plusieurscourbes1 = nullptr,
+            *Effacerlescourbesmmorises1 = nullptr, *effacerecran = nullptr, *affichecourbe = nullptr,
+            *Slectionnaturelle1 = nullptr, *Drivegntique1 = nullptr, *auteur1 = nullptr, *Credits1 = nullptr;
+
+    QString repertoire;
+    CurveStore store;
+    QString nomall1, nomall2;
+    int nbgen = 0;
+    double f0 = 0;
+    int margex = 0, margey = 0, largeur = 0, hauteur = 0, echelley = 0;
+
+protected:
+    // The panels the runs read and write.
+    Panel &controls() const { return *controls_; }
+    Panel &results() const { return *results_; }
+    const WindowContext &context() const { return context_; }
+
+    // Reads the allele names and writes the genotype labels (both windows).
+    void readNamesAndWriteLabels();
+    // Frame, curves, then the surface presented.
+    void repaintGraph();
+    // Shows a refusal of the run's parameters and waits for it to be closed.
+    void warn(const QString &text);
+    // Runs a command from the event loop; a conversion error ends it with its message.
+    void guarded(const std::function<void()> &command);
+    // Sets the launcher's selector and closes this window.
+    void switchTo(int tag);
+
+    // Result variables "Effacer toutes les courbes" empties, in order.
+    virtual QStringList resultsEmptiedByReset() const = 0;
+    // Whether the generation numbers stand right of their ticks (drift window).
+    virtual bool tickNumbersRightOfTicks() const = 0;
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (SimulationWindow::*handler)());
+    void flipThenRun(QAction *option);
+    void plotCurves();
+
+    WindowContext context_;
+    MovieFiles movies_;
+    Panel *controls_ = nullptr;
+    Panel *results_ = nullptr;
+    QPrinter printer_;
+    ModalShowing modal_;
+    bool closingByProgram_ = false;
+    QString lastResetError_;
+};

@@ -1,0 +1,82 @@
+#include "uderive.h"
+
+#include "commands.h"
+#include "conversions.h"
+#include "driftrun.h"
+#include "numberformat.h"
+#include "panel.h"
+#include "uprincipale.h"
+
+#include <QAction>
+
+const QString kWarningPopulation = QStringLiteral("L'effectif de la population doit être compris entre 1 et 10 000 000.");
+const QString kWarningFrequency = QStringLiteral("La fréquence initiale de l'allèle doit être comprise entre 0 et 1.");
+
+TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWidget *parent)
+    : SimulationWindow(context,
+                       {QStringLiteral("/anims/controles_derive.qml"), QStringLiteral("/anims/texte_derive.qml"),
+                        QStringLiteral("/anims/result_derive.qml")},
+                       parent),
+      random_(random)
+{
+    setObjectName(QStringLiteral("FormDerive"));
+    Drivegntique1->setChecked(true);
+    connect(Slectionnaturelle1, &QAction::triggered, this, [this] { Slectionnaturelle1Click(); });
+}
+
+QStringList TFormDerive::resultsEmptiedByReset() const
+{
+    return {QStringLiteral("ff11"), QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("wf")};
+}
+
+void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
+{
+    DispatchCommand(command, {
+                                 {"lancer", [this] { Construirelacourbe1Click(); }},
+                                 {"bascule", [this] { Slectionnaturelle1Click(); }},
+                                 {"auteur", [this] { auteur1Click(); }},
+                             });
+}
+
+namespace {
+
+// Hardy-Weinberg proportions p², 2pq, q² of a frequency p, published in order.
+void publishGenotypes(Panel &results, double p, const char *n11, const char *n12, const char *n22)
+{
+    using ld = long double;
+    const double q = static_cast<double>(1 - ld(p));
+    results.SetVariable(QLatin1String(n11), PanelNumber(static_cast<double>(ld(p) * p)));
+    results.SetVariable(QLatin1String(n12), PanelNumber(static_cast<double>(ld(2) * p * q)));
+    results.SetVariable(QLatin1String(n22), PanelNumber(static_cast<double>(ld(q) * q)));
+}
+
+} // namespace
+
+void TFormDerive::affichecourbeClick()
+{
+    readNamesAndWriteLabels();
+    results().SetVariable(QStringLiteral("dispa"), QString());
+
+    nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
+    effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
+    f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
+
+    if (!store.raz) {
+        switch (validateDrift(nbgen, effectif, f0)) {
+        case DriftCheck::Accepted: break;
+        case DriftCheck::NbgenOutOfRange: warn(kWarningGenerations); return;
+        case DriftCheck::EffectifOutOfRange: warn(kWarningPopulation); return;
+        case DriftCheck::F0OutOfRange: warn(kWarningFrequency); return;
+        }
+
+        publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
+        const DriftResult run = runDrift(generationsFor(nbgen), effectif, f0, random_, store);
+        if (run.lossGeneration > 0) {
+            const QString lost = run.allele1Lost ? nomall1 : nomall2;
+            results().SetVariable(QStringLiteral("dispa"), QStringLiteral("L'allèle '%1' a disparu à la %2ème génération.")
+                                                               .arg(lost, QString::number(run.lossGeneration)));
+        }
+        publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
+    }
+    repaintGraph();
+}

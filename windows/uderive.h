@@ -1,0 +1,32 @@
+#pragma once
+
+#include "simulationwindow.h"
+
+class RandomSource;
+
+// The genetic-drift window: each generation draws the 2N genes of a
+// population of N individuals from the previous generation.
+class TFormDerive : public SimulationWindow {
+    Q_OBJECT
+public:
+    // `random` is the program's one random source.
+    TFormDerive(const WindowContext &context, RandomSource &random, QWidget *parent = nullptr);
+
+    void affichecourbeClick() override;
+    void FlashButFSCommand(const QString &command, const QString &args) override;
+    // Switches to the selection window.
+    void Slectionnaturelle1Click() { switchTo(1); }
+
+    int effectif = 0;
+
+protected:
+    QStringList resultsEmptiedByReset() const override;
+    bool tickNumbersRightOfTicks() const override { return true; }
+
+private:
+    RandomSource &random_;
+};
+
+// Warnings of the drift run.
+extern const QString kWarningPopulation;
+extern const QString kWarningFrequency;

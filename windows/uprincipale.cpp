@@ -1,0 +1,87 @@
+#include "uprincipale.h"
+
+#include "commands.h"
+#include "conversions.h"
+#include "numberformat.h"
+#include "panel.h"
+#include "selectionrun.h"
+
+#include <QAction>
+
+const QString kWarningZeroFitness = QStringLiteral("Les 3 valeurs sélectives sont nulles !\r"
+                                                   "La simulation n'est pas possible ...");
+const QString kWarningSingleAllele = QStringLiteral("Il n'y a qu'un seul allèle dans la population\r"
+                                                    "l'autre ayant une fréquence nulle).\r"
+                                                    "La simulation n'a pas d'intérêt ...");
+const QString kWarningGenerations = QStringLiteral("Le nombre de générations doit être compris entre 1 et 200.");
+const QString kWarningOverflow = QStringLiteral("Avec ces valeurs sélectives, les calculs dépasseraient les limites "
+                                                "des nombres de l'ordinateur.\r"
+                                                "Choisissez des valeurs sélectives plus petites.");
+
+TFormPrincipale::TFormPrincipale(const WindowContext &context, QWidget *parent)
+    : SimulationWindow(context,
+                       {QStringLiteral("/anims/controles.qml"), QStringLiteral("/anims/texte.qml"),
+                        QStringLiteral("/anims/result.qml")},
+                       parent)
+{
+    setObjectName(QStringLiteral("FormPrincipale"));
+    Slectionnaturelle1->setChecked(true);
+    connect(Drivegntique1, &QAction::triggered, this, [this] { Drivegntique1Click(); });
+}
+
+QStringList TFormPrincipale::resultsEmptiedByReset() const
+{
+    return {QStringLiteral("fi11"), QStringLiteral("fi12"), QStringLiteral("fi22"), QStringLiteral("ff11"),
+            QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("fi1"),  QStringLiteral("fi2"),
+            QStringLiteral("ff1"),  QStringLiteral("ff2"),  QStringLiteral("wi"),   QStringLiteral("wf")};
+}
+
+void TFormPrincipale::FlashButFSCommand(const QString &command, const QString &)
+{
+    DispatchCommand(command, {
+                                 {"lancer", [this] { Construirelacourbe1Click(); }},
+                                 {"coche100", nullptr},  // accepted, nothing to do
+                                 {"coche0", nullptr},
+                                 {"bascule", [this] { Drivegntique1Click(); }},
+                                 {"auteur", [this] { auteur1Click(); }},
+                             });
+}
+
+void TFormPrincipale::affichecourbeClick()
+{
+    readNamesAndWriteLabels();
+    results().SetVariable(QStringLiteral("noma1"), nomall1 + QStringLiteral(" :"));
+    results().SetVariable(QStringLiteral("noma2"), nomall2 + QStringLiteral(" :"));
+
+    nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
+    f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
+    w11 = StrToFloat(controls().GetVariable(QStringLiteral("w11")));
+    w12 = StrToFloat(controls().GetVariable(QStringLiteral("w12")));
+    w22 = StrToFloat(controls().GetVariable(QStringLiteral("w22")));
+
+    if (!store.raz) {
+        const SelectionInputs inputs{nbgen, f0, w11, w12, w22};
+        SelectionRefusal refusal = checkSelection(inputs);
+        SelectionOutcome outcome;
+        if (refusal == SelectionRefusal::None)
+            refusal = computeSelection(inputs, outcome);
+        switch (refusal) {
+        case SelectionRefusal::None: break;
+        case SelectionRefusal::ZeroFitnessSum: warn(kWarningZeroFitness); return;
+        case SelectionRefusal::SingleAllele: warn(kWarningSingleAllele); return;
+        case SelectionRefusal::GenerationsOutOfRange: warn(kWarningGenerations); return;
+        case SelectionRefusal::Overflow: warn(kWarningOverflow); return;
+        }
+
+        recordSelection(inputs, outcome, store);
+        wmoy = outcome.wmoy;
+        const std::pair<const char *, double> published[] = {
+            {"fi1", outcome.fi1}, {"fi2", outcome.fi2}, {"fi11", outcome.fi11}, {"fi12", outcome.fi12},
+            {"fi22", outcome.fi22}, {"wi", outcome.wi}, {"ff1", outcome.ff1}, {"ff2", outcome.ff2},
+            {"ff11", outcome.ff11}, {"ff12", outcome.ff12}, {"ff22", outcome.ff22}, {"wf", outcome.wf},
+        };
+        for (const auto &[name, value] : published)
+            results().SetVariable(QLatin1String(name), PanelNumber(value));
+    }
+    repaintGraph();
+}

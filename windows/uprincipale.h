@@ -1,0 +1,28 @@
+#pragma once
+
+#include "simulationwindow.h"
+
+// The natural-selection window: a deterministic run driven by the fitness
+// of the three genotypes.
+class TFormPrincipale : public SimulationWindow {
+    Q_OBJECT
+public:
+    explicit TFormPrincipale(const WindowContext &context, QWidget *parent = nullptr);
+
+    void affichecourbeClick() override;
+    void FlashButFSCommand(const QString &command, const QString &args) override;
+    // Switches to the drift window.
+    void Drivegntique1Click() { switchTo(2); }
+
+    double w11 = 0, w12 = 0, w22 = 0, wmoy = 0;
+
+protected:
+    QStringList resultsEmptiedByReset() const override;
+    bool tickNumbersRightOfTicks() const override { return false; }
+};
+
+// Warning texts of the selection run; lines are separated by a single CR.
+extern const QString kWarningZeroFitness;
+extern const QString kWarningSingleAllele;
+extern const QString kWarningGenerations;
+extern const QString kWarningOverflow;
