@@ -13,3 +13,9 @@ inline int generationsFor(int nbgen)
 {
     return std::max(100, nbgen);
 }
+
+// Whether a run accepts to show nbgen generations.
+inline bool nbgenAccepted(int nbgen)
+{
+    return nbgen >= kMinNbgen && nbgen <= kMaxNbgen;
+}

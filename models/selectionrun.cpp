@@ -27,7 +27,7 @@ SelectionRefusal checkSelection(const SelectionInputs &in)
         return SelectionRefusal::ZeroFitnessSum;
     if (in.f0 == 1 || in.f0 == 0)
         return SelectionRefusal::SingleAllele;
-    if (in.nbgen < kMinNbgen || in.nbgen > kMaxNbgen)
+    if (!nbgenAccepted(in.nbgen))
         return SelectionRefusal::GenerationsOutOfRange;
     return SelectionRefusal::None;
 }

@@ -1,0 +1,89 @@
+// Drift run speed: one generation's count of 2N draws, and whole runs.
+#include "driftrun.h"
+#include "lcgcount.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// At p = 0.5 half of the draws count: neither branch is predictable.
+const uint64_t kHalfThreshold = lcg::drawThreshold(kDrawBound, 5000);
+
+template <typename CountFn>
+void countGeneration(benchmark::State &state, CountFn count)
+{
+    const uint64_t draws = uint64_t(state.range(0));
+    uint32_t seed = 20240611u;
+    for (auto _ : state) {
+        const lcg::Count c = count(seed, draws, kHalfThreshold);
+        benchmark::DoNotOptimize(c.below);
+        seed = c.state;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(draws));
+}
+
+void DriftGenerationFast(benchmark::State &state)
+{
+    switch (lcg::bestKernel()) {
+    case lcg::Kernel::Avx512: state.SetLabel("avx512"); break;
+    case lcg::Kernel::Avx2: state.SetLabel("avx2"); break;
+    case lcg::Kernel::Portable: state.SetLabel("portable"); break;
+    }
+    countGeneration(state, lcg::countBelow);
+}
+
+void DriftGenerationReference(benchmark::State &state)
+{
+    countGeneration(state, lcg::countBelowReference);
+}
+
+void DriftGenerationKernel(benchmark::State &state, lcg::Kernel kernel)
+{
+    if (!lcg::kernelAvailable(kernel)) {
+        state.SkipWithError("kernel not supported by this CPU");
+        return;
+    }
+    countGeneration(state, [kernel](uint32_t s, uint64_t n, uint64_t t) {
+        return lcg::countBelowWith(kernel, s, n, t);
+    });
+}
+
+// A whole run with the real clock, from f0 = 0.5 so that no allele is lost.
+void runWhole(benchmark::State &state, int generations)
+{
+    const int effectif = int(state.range(0));
+    RandomSource random;
+    CurveStore store;
+    store.numcourbe = 1;
+    for (auto _ : state) {
+        const DriftResult r = runDrift(generations, effectif, 0.5, random, store);
+        benchmark::DoNotOptimize(r.finalP);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * generations * 2 * effectif);
+}
+
+void DriftRun(benchmark::State &state)
+{
+    runWhole(state, generationsFor(kMinNbgen));
+}
+
+// The longest run accepted: 200 generations.
+void DriftRunLongest(benchmark::State &state)
+{
+    runWhole(state, kMaxNbgen);
+}
+
+} // namespace
+
+BENCHMARK(DriftGenerationFast)->Name("DriftGeneration/fast")->Arg(2'000'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DriftGenerationReference)->Name("DriftGeneration/reference")->Arg(2'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DriftGenerationKernel, avx512, lcg::Kernel::Avx512)
+    ->Name("DriftGeneration/avx512")->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DriftGenerationKernel, avx2, lcg::Kernel::Avx2)
+    ->Name("DriftGeneration/avx2")->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DriftGenerationKernel, portable, lcg::Kernel::Portable)
+    ->Name("DriftGeneration/portable")->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DriftRun)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DriftRunLongest)->Arg(10'000'000)->Unit(benchmark::kMillisecond);

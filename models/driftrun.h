@@ -1,0 +1,42 @@
+#pragma once
+
+#include "curvestore.h"
+#include "generations.h"
+#include "randomsource.h"
+
+// Genetic drift at one locus with two alleles (Wright-Fisher): each generation
+// draws the 2N genes of a population of N from the previous frequency.
+
+constexpr int kDriftMaxEffectif = 10'000'000;
+// Draws are integers 0..kDrawBound-1.
+constexpr int kDrawBound = 10000;
+
+// Outcome of validateDrift; the window turns refusals into warnings.
+enum class DriftCheck {
+    Accepted,
+    NbgenOutOfRange,     // nbgen outside 1..200
+    EffectifOutOfRange,  // effectif outside 1..10 000 000
+    F0OutOfRange,        // f0 outside [0, 1] (or NaN)
+};
+
+// Checks the inputs in the order nbgen, effectif, f0; the first fault wins.
+DriftCheck validateDrift(int nbgen, int effectif, double f0);
+
+// How many of the draw values 0..9999 count for allele 1 at frequency p: those
+// d with p * 10000 > d, compared exactly (0.1 gives 1001, 0.3 gives 3000).
+int allele1DrawValues(double p);
+
+struct DriftResult {
+    double initialP = 0;     // f0
+    double finalP = 0;       // frequency of allele 1 after the last generation
+    int lossGeneration = 0;  // first generation whose count was 0 or 2N; 0 if none
+    bool allele1Lost = false;  // the last generation drew no gene of allele 1
+};
+
+// Computes `generations` generations (1..200, normally generationsFor(nbgen))
+// from f0 with N = effectif, reseeding `random` before each generation, and
+// records the curve in `store` (start, one column per generation, advance).
+// Inputs must pass validateDrift; otherwise throws std::invalid_argument and
+// touches nothing.
+DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
+                     CurveStore &store);

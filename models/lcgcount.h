@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+// Counting, without drawing them one by one, how many of the generator's next
+// states fall below a threshold. A draw below R is floor(R * state / 2^32), so
+// "draw < k" is a plain comparison of the state with drawThreshold(R, k); the
+// drift run counts millions of draws per generation this way.
+namespace lcg {
+
+// state' = kMultiplier * state + kIncrement (mod 2^32).
+constexpr uint32_t kMultiplier = 134775813u;
+constexpr uint32_t kIncrement = 1u;
+// A threshold that every state is below.
+constexpr uint64_t kAllStates = uint64_t(1) << 32;
+
+// One step of the generator.
+constexpr uint32_t step(uint32_t state)
+{
+    return kMultiplier * state + kIncrement;
+}
+
+// Many steps as one affine map state -> mul * state + add (mod 2^32).
+struct Jump {
+    uint32_t mul = 1;
+    uint32_t add = 0;
+    uint32_t apply(uint32_t state) const { return mul * state + add; }
+};
+
+// The map equal to `steps` steps, built in O(log steps).
+Jump jumpOf(uint64_t steps);
+// The state `steps` steps after `state`.
+uint32_t advance(uint32_t state, uint64_t steps);
+
+// The state threshold T (0..2^32) with: floor(bound * s / 2^32) < k  <=>  s < T,
+// i.e. T = ceil(k * 2^32 / bound). Needs 0 < bound and k <= bound.
+uint64_t drawThreshold(uint32_t bound, uint32_t k);
+
+struct Count {
+    uint64_t below = 0;  // how many of state_1..state_n are below the threshold
+    uint32_t state = 0;  // state_n, where the generator stands afterwards
+};
+
+// The plain loop: steps n times from `state`, comparing each new state.
+Count countBelowReference(uint32_t state, uint64_t n, uint64_t threshold);
+
+// Same result as countBelowReference, using the fastest kernel of this CPU.
+Count countBelow(uint32_t state, uint64_t n, uint64_t threshold);
+
+// The kernels countBelow chooses from; each advances several independent lanes.
+enum class Kernel { Portable, Avx2, Avx512 };
+
+// True when this build and this CPU can run `kernel`.
+bool kernelAvailable(Kernel kernel);
+// The kernel countBelow uses (checked once, at first use).
+Kernel bestKernel();
+// How many lanes `kernel` advances together; shorter counts run the plain loop.
+int laneCount(Kernel kernel);
+// countBelow with a chosen kernel, which must be available.
+Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold);
+
+} // namespace lcg

@@ -1,0 +1,436 @@
+// The drift run's computation: the random source, the fast count of draws,
+// and whole runs recorded into a curve store.
+#include "driftrun.h"
+#include "lcgcount.h"
+#include "randomsource.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// A replayable clock whose readings are a bijective scramble of start,
+// start+1, ...: distinct seeds with no arithmetic pattern. (Evenly spaced
+// readings make successive generations' draws correlated, which skews the
+// statistics of small populations.) `reads` counts how often it was read.
+RandomSource::Clock replayClock(uint32_t start, std::shared_ptr<int> reads = {})
+{
+    return [next = start, reads]() mutable {
+        if (reads)
+            ++*reads;
+        uint32_t x = next++;
+        x ^= x >> 16;
+        x *= 0x7FEB352Du;
+        x ^= x >> 15;
+        x *= 0x846CA68Bu;
+        x ^= x >> 16;
+        return uint64_t(x);
+    };
+}
+
+struct NaiveRun {
+    std::vector<double> curve;  // columns 0..generations
+    int lossGeneration = 0;
+    bool allele1Lost = false;
+    uint32_t finalState = 0;
+};
+
+// The run written draw by draw, straight from the rule: a draw d counts for
+// allele 1 when p * 10000 > d, compared in extended precision.
+NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Clock clock)
+{
+    RandomSource random(std::move(clock));
+    NaiveRun run;
+    run.curve.push_back(f0);
+    double p = f0;
+    int64_t count = 0;
+    for (int i = 1; i <= generations; ++i) {
+        random.reseed();
+        const long double scaled = static_cast<long double>(p) * 10000;
+        count = 0;
+        for (int64_t j = 0; j < 2 * int64_t(effectif); ++j)
+            if (scaled > random.drawBelow(10000))
+                ++count;
+        if (run.lossGeneration == 0 && (count == 0 || count == 2 * int64_t(effectif)))
+            run.lossGeneration = i;
+        p = static_cast<double>(static_cast<long double>(count) / effectif / 2);
+        run.curve.push_back(p);
+    }
+    run.allele1Lost = count == 0;
+    run.finalState = random.state();
+    return run;
+}
+
+// Exact equality of doubles (QCOMPARE on doubles is fuzzy), with both values
+// at full precision on failure.
+#define COMPARE_EXACT(actual, expected)                                                  \
+    QVERIFY2((actual) == (expected),                                                     \
+             qPrintable(QStringLiteral("%1 != %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
+
+CurveStore storeAtRow(int numcourbe)
+{
+    CurveStore store;
+    store.numcourbe = numcourbe;
+    return store;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(lcg::Kernel)
+Q_DECLARE_METATYPE(DriftCheck)
+
+class TestDriftModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsFromStateZero();
+    void reseedKeepsLowBitsOfClock();
+    void thresholdMatchesDrawRule();
+    void fastCountEqualsReference_data();
+    void fastCountEqualsReference();
+    void allele1DrawValues_data();
+    void allele1DrawValues();
+    void validateDrift_data();
+    void validateDrift();
+    void generationsFor();
+    void runMatchesDrawByDraw_data();
+    void runMatchesDrawByDraw();
+    void replayedRunIsReproducible();
+    void recordsIntoStore();
+    void fixedStartIsLostAtOnce_data();
+    void fixedStartIsLostAtOnce();
+    void effectifOneGivesHalves();
+    void refusesInputsOutOfRange();
+    void followsWrightFisherStatistics();
+};
+
+void TestDriftModel::drawsFromStateZero()
+{
+    RandomSource random(replayClock(0), 0);
+    QList<uint32_t> draws;
+    for (int i = 0; i < 5; ++i)
+        draws << random.drawBelow(10000);
+    QCOMPARE(draws, (QList<uint32_t>{0, 313, 8610, 2025, 2729}));
+}
+
+void TestDriftModel::reseedKeepsLowBitsOfClock()
+{
+    RandomSource random([] { return uint64_t(0x1234567890ABCDEFull); }, 7);
+    random.reseed();
+    QCOMPARE(random.state(), 0x90ABCDEFu);
+}
+
+void TestDriftModel::thresholdMatchesDrawRule()
+{
+    // For every k, the states just below and at the threshold fall on either
+    // side of "draw < k".
+    const auto draw = [](uint64_t s) { return (10000u * s) >> 32; };
+    for (uint32_t k = 0; k <= 10000; ++k) {
+        const uint64_t t = lcg::drawThreshold(10000, k);
+        QVERIFY(t <= lcg::kAllStates);
+        if (t > 0 && draw(t - 1) >= k)
+            QFAIL(qPrintable(QStringLiteral("k %1: state below threshold draws %2").arg(k).arg(draw(t - 1))));
+        if (t < lcg::kAllStates && draw(t) < k)
+            QFAIL(qPrintable(QStringLiteral("k %1: threshold state draws %2").arg(k).arg(draw(t))));
+    }
+    QCOMPARE(lcg::drawThreshold(10000, 0), uint64_t(0));
+    QCOMPARE(lcg::drawThreshold(10000, 5000), uint64_t(1) << 31);
+    QCOMPARE(lcg::drawThreshold(10000, 10000), lcg::kAllStates);
+}
+
+void TestDriftModel::fastCountEqualsReference_data()
+{
+    QTest::addColumn<lcg::Kernel>("kernel");
+    QTest::addColumn<qulonglong>("length");
+    const struct {
+        lcg::Kernel kernel;
+        const char *name;
+    } kernels[] = {{lcg::Kernel::Portable, "portable"},
+                   {lcg::Kernel::Avx2, "avx2"},
+                   {lcg::Kernel::Avx512, "avx512"}};
+    // Around each kernel's lane count (8, 32, 64), and a long odd length.
+    const qulonglong lengths[] = {0, 1, 2, 7, 8, 9, 31, 32, 33, 63, 64, 65, 129, 300007};
+    for (const auto &k : kernels)
+        for (qulonglong n : lengths)
+            QTest::addRow("%s n=%llu", k.name, n) << k.kernel << n;
+}
+
+void TestDriftModel::fastCountEqualsReference()
+{
+    QFETCH(lcg::Kernel, kernel);
+    QFETCH(qulonglong, length);
+    if (!lcg::kernelAvailable(kernel))
+        QSKIP("kernel not supported by this CPU");
+
+    const uint32_t seeds[] = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x2545F491u};
+    for (uint32_t seed : seeds) {
+        // Thresholds of draws below k, extremes of the unsigned range, and a
+        // state the sequence reaches (equality must not count).
+        std::vector<uint64_t> thresholds;
+        for (uint32_t k : {0u, 1u, 5000u, 9999u, 10000u})
+            thresholds.push_back(lcg::drawThreshold(10000, k));
+        const uint32_t visited = lcg::advance(seed, 5);
+        for (uint64_t t : {uint64_t(1), uint64_t(0x80000001u), uint64_t(0xFFFFFFFFu),
+                           uint64_t(visited), uint64_t(visited) + 1})
+            thresholds.push_back(t);
+
+        for (uint64_t t : thresholds) {
+            const lcg::Count expected = lcg::countBelowReference(seed, length, t);
+            const lcg::Count fast = lcg::countBelowWith(kernel, seed, length, t);
+            const QByteArray where = QStringLiteral("seed %1, threshold %2")
+                                         .arg(seed).arg(t).toLatin1();
+            QVERIFY2(fast.below == expected.below, where.constData());
+            QVERIFY2(fast.state == expected.state, where.constData());
+        }
+    }
+}
+
+void TestDriftModel::allele1DrawValues_data()
+{
+    QTest::addColumn<double>("p");
+    QTest::addColumn<int>("values");
+    QTest::newRow("0") << 0.0 << 0;
+    QTest::newRow("smallest positive") << std::numeric_limits<double>::denorm_min() << 1;
+    // The double nearest 0.1 lies above it: 1000 itself counts too.
+    QTest::newRow("0.1") << 0.1 << 1001;
+    // The double nearest 0.3 lies below it: 2999 is the last that counts.
+    QTest::newRow("0.3") << 0.3 << 3000;
+    QTest::newRow("0.5") << 0.5 << 5000;
+    QTest::newRow("just below 1") << std::nextafter(1.0, 0.0) << 10000;
+    QTest::newRow("1") << 1.0 << 10000;
+}
+
+void TestDriftModel::allele1DrawValues()
+{
+    QFETCH(double, p);
+    QFETCH(int, values);
+    QCOMPARE(::allele1DrawValues(p), values);
+}
+
+void TestDriftModel::validateDrift_data()
+{
+    QTest::addColumn<int>("nbgen");
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<DriftCheck>("check");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("typical") << 100 << 50 << 0.5 << DriftCheck::Accepted;
+    QTest::newRow("smallest") << 1 << 1 << 0.0 << DriftCheck::Accepted;
+    QTest::newRow("largest") << 200 << 10'000'000 << 1.0 << DriftCheck::Accepted;
+    QTest::newRow("nbgen 0") << 0 << 50 << 0.5 << DriftCheck::NbgenOutOfRange;
+    QTest::newRow("nbgen 201") << 201 << 50 << 0.5 << DriftCheck::NbgenOutOfRange;
+    QTest::newRow("effectif 0") << 100 << 0 << 0.5 << DriftCheck::EffectifOutOfRange;
+    QTest::newRow("effectif negative") << 100 << -3 << 0.5 << DriftCheck::EffectifOutOfRange;
+    QTest::newRow("effectif 1e7+1") << 100 << 10'000'001 << 0.5 << DriftCheck::EffectifOutOfRange;
+    QTest::newRow("f0 below 0") << 100 << 50 << -1e-300 << DriftCheck::F0OutOfRange;
+    QTest::newRow("f0 above 1") << 100 << 50 << std::nextafter(1.0, 2.0) << DriftCheck::F0OutOfRange;
+    QTest::newRow("f0 NaN") << 100 << 50 << nan << DriftCheck::F0OutOfRange;
+    QTest::newRow("nbgen reported first") << 0 << 0 << 2.0 << DriftCheck::NbgenOutOfRange;
+    QTest::newRow("effectif before f0") << 100 << 0 << 2.0 << DriftCheck::EffectifOutOfRange;
+}
+
+void TestDriftModel::validateDrift()
+{
+    QFETCH(int, nbgen);
+    QFETCH(int, effectif);
+    QFETCH(double, f0);
+    QFETCH(DriftCheck, check);
+    QCOMPARE(::validateDrift(nbgen, effectif, f0), check);
+}
+
+void TestDriftModel::generationsFor()
+{
+    QCOMPARE(::generationsFor(1), 100);
+    QCOMPARE(::generationsFor(100), 100);
+    QCOMPARE(::generationsFor(101), 101);
+    QCOMPARE(::generationsFor(200), 200);
+}
+
+void TestDriftModel::runMatchesDrawByDraw_data()
+{
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("f0");
+    QTest::newRow("N 1") << 100 << 1 << 0.5;
+    QTest::newRow("N 10, f0 0.1") << 100 << 10 << 0.1;
+    QTest::newRow("N 33, f0 0.3") << 100 << 33 << 0.3;
+    QTest::newRow("N 1000, f0 0.77") << 100 << 1000 << 0.77;
+    QTest::newRow("N 40000, f0 0.5, 200 generations") << 200 << 40000 << 0.5;
+}
+
+void TestDriftModel::runMatchesDrawByDraw()
+{
+    QFETCH(int, generations);
+    QFETCH(int, effectif);
+    QFETCH(double, f0);
+    const uint32_t start = 1000u + uint32_t(effectif);
+
+    const NaiveRun expected = naiveDrift(generations, effectif, f0, replayClock(start));
+    RandomSource random(replayClock(start));
+    CurveStore store = storeAtRow(1);
+    const DriftResult result = runDrift(generations, effectif, f0, random, store);
+
+    for (int g = 0; g <= generations; ++g)
+        COMPARE_EXACT(store.courbes[0][g], expected.curve[g]);
+    COMPARE_EXACT(result.initialP, f0);
+    COMPARE_EXACT(result.finalP, expected.curve.back());
+    QCOMPARE(result.lossGeneration, expected.lossGeneration);
+    QCOMPARE(result.allele1Lost, expected.allele1Lost);
+    QCOMPARE(random.state(), expected.finalState);
+}
+
+void TestDriftModel::replayedRunIsReproducible()
+{
+    auto reads = std::make_shared<int>(0);
+    RandomSource first(replayClock(77, reads));
+    CurveStore a = storeAtRow(1);
+    const DriftResult ra = runDrift(150, 5000, 0.4, first, a);
+    QCOMPARE(*reads, 150);  // one fresh reading per generation
+
+    RandomSource again(replayClock(77));
+    CurveStore b = storeAtRow(1);
+    const DriftResult rb = runDrift(150, 5000, 0.4, again, b);
+    for (int g = 0; g <= 150; ++g)
+        COMPARE_EXACT(b.courbes[0][g], a.courbes[0][g]);
+    COMPARE_EXACT(rb.finalP, ra.finalP);
+    QCOMPARE(rb.lossGeneration, ra.lossGeneration);
+
+    // Another clock gives another history.
+    RandomSource other(replayClock(78));
+    CurveStore c = storeAtRow(1);
+    runDrift(150, 5000, 0.4, other, c);
+    bool differs = false;
+    for (int g = 1; g <= 150; ++g)
+        differs = differs || c.courbes[0][g] != a.courbes[0][g];
+    QVERIFY(differs);
+}
+
+void TestDriftModel::recordsIntoStore()
+{
+    CurveStore store = storeAtRow(10);
+    for (auto &row : store.courbes)
+        for (double &v : row)
+            v = -7.0;
+    RandomSource random(replayClock(5));
+    runDrift(100, 200, 0.25, random, store);
+
+    QCOMPARE(store.numcourbe, 1);  // advanced once, after row 10 comes 1
+    QCOMPARE(store.courbes[0][0], 0.25);
+    for (int g = 0; g <= 100; ++g) {
+        COMPARE_EXACT(store.courbes[10][g], store.courbes[0][g]);
+        QVERIFY(store.courbes[0][g] >= 0.0 && store.courbes[0][g] <= 1.0);
+    }
+    // Beyond the computed generations, and in the other rows, nothing changes.
+    QCOMPARE(store.courbes[0][101], -7.0);
+    QCOMPARE(store.courbes[10][200], -7.0);
+    QCOMPARE(store.courbes[1][0], -7.0);
+    QCOMPARE(store.courbes[9][50], -7.0);
+}
+
+void TestDriftModel::fixedStartIsLostAtOnce_data()
+{
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<bool>("allele1Lost");
+    QTest::newRow("f0 0, N 1") << 0.0 << 1 << true;
+    QTest::newRow("f0 0, N 1e6") << 0.0 << 1'000'000 << true;
+    QTest::newRow("f0 1, N 1") << 1.0 << 1 << false;
+    QTest::newRow("f0 1, N 1e6") << 1.0 << 1'000'000 << false;
+}
+
+void TestDriftModel::fixedStartIsLostAtOnce()
+{
+    QFETCH(double, f0);
+    QFETCH(int, effectif);
+    QFETCH(bool, allele1Lost);
+    RandomSource random(replayClock(3));
+    CurveStore store = storeAtRow(1);
+    const DriftResult result = runDrift(100, effectif, f0, random, store);
+
+    QCOMPARE(result.lossGeneration, 1);
+    QCOMPARE(result.allele1Lost, allele1Lost);
+    COMPARE_EXACT(result.finalP, f0);
+    for (int g = 0; g <= 100; ++g)
+        COMPARE_EXACT(store.courbes[0][g], f0);
+}
+
+void TestDriftModel::effectifOneGivesHalves()
+{
+    RandomSource random(replayClock(11));
+    bool sawHalf = false;
+    for (int run = 0; run < 50; ++run) {
+        CurveStore store = storeAtRow(1);
+        const DriftResult result = runDrift(100, 1, 0.5, random, store);
+        for (int g = 1; g <= 100; ++g) {
+            const double p = store.courbes[0][g];
+            QVERIFY2(p == 0.0 || p == 0.5 || p == 1.0, qPrintable(QString::number(p)));
+            sawHalf = sawHalf || p == 0.5;
+        }
+        // Two genes: the allele is fixed or lost as soon as both draws agree.
+        QVERIFY(result.lossGeneration > 0);
+        QCOMPARE(result.allele1Lost, result.finalP == 0.0);
+    }
+    QVERIFY(sawHalf);
+}
+
+void TestDriftModel::refusesInputsOutOfRange()
+{
+    RandomSource random(replayClock(1));
+    CurveStore store = storeAtRow(4);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runDrift(201, 10, 0.5, random, store));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runDrift(0, 10, 0.5, random, store));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runDrift(100, 0, 0.5, random, store));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runDrift(100, 10, -0.5, random, store));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             runDrift(100, 10, std::numeric_limits<double>::quiet_NaN(), random, store));
+    QCOMPARE(store.numcourbe, 4);
+    QCOMPARE(store.courbes[0][0], 0.0);
+}
+
+void TestDriftModel::followsWrightFisherStatistics()
+{
+    // N = 10, f0 = 0.3: allele 1 is fixed with probability f0, and the mean of
+    // 2pq decays as 2 p0 q0 (1 - 1/2N)^t. A biased sampler shifts either.
+    constexpr int runs = 4000;
+    constexpr int effectif = 10;
+    constexpr double f0 = 0.3;
+    const int times[] = {5, 10, 20};
+    double sum[3] = {}, sumSquares[3] = {};
+    int fixed = 0;
+
+    RandomSource random(replayClock(123456));
+    for (int run = 0; run < runs; ++run) {
+        CurveStore store = storeAtRow(1);
+        const DriftResult result = runDrift(100, effectif, f0, random, store);
+        fixed += result.finalP == 1.0;
+        for (int i = 0; i < 3; ++i) {
+            const double p = store.courbes[0][times[i]];
+            const double h = 2 * p * (1 - p);
+            sum[i] += h;
+            sumSquares[i] += h * h;
+        }
+    }
+
+    const double share = double(fixed) / runs;
+    const double shareError = std::sqrt(f0 * (1 - f0) / runs);
+    QVERIFY2(std::abs(share - f0) < 4 * shareError,
+             qPrintable(QStringLiteral("allele 1 fixed in %1 of runs").arg(share)));
+
+    for (int i = 0; i < 3; ++i) {
+        const double mean = sum[i] / runs;
+        const double variance = sumSquares[i] / runs - mean * mean;
+        const double error = std::sqrt(variance / runs);
+        const double expected = 2 * f0 * (1 - f0) * std::pow(1 - 1.0 / (2 * effectif), times[i]);
+        QVERIFY2(std::abs(mean - expected) < 4 * error,
+                 qPrintable(QStringLiteral("t %1: mean 2pq %2, expected %3 (error %4)")
+                                .arg(times[i]).arg(mean).arg(expected).arg(error)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDriftModel)
+#include "tst_drift_model.moc"
