@@ -1,0 +1,15 @@
+// One selection run's computation: 100 generations and the published values.
+#include "selectionrun.h"
+
+#include <benchmark/benchmark.h>
+
+static void Selection(benchmark::State &state)
+{
+    const SelectionInputs inputs{int(state.range(0)), 0.1, 1.0, 0.95, 0.8};
+    for (auto _ : state) {
+        SelectionOutcome outcome;
+        benchmark::DoNotOptimize(computeSelection(inputs, outcome));
+        benchmark::DoNotOptimize(outcome.curve[100]);
+    }
+}
+BENCHMARK(Selection)->Arg(100);
