@@ -113,11 +113,13 @@ void SimulationWindow::buildMenus()
                                   &SimulationWindow::Construirelacourbe1Click);
     // The main Enter key and the keypad's both count.
     Construirelacourbe1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    // A checkable item flips its own tick when chosen, so its menu action only
+    // runs; the ...Click handlers flip it themselves for callers in the code.
     Graphiquesurfondblanc1 = addItem(Affichage1, "Graphiquesurfondblanc1", QStringLiteral("Graphique sur fond blanc"),
-                                     &SimulationWindow::Graphiquesurfondblanc1Click);
-    raitpais1 = addItem(Affichage1, "raitpais1", QStringLiteral("Trait épais"), &SimulationWindow::raitpais1Click);
+                                     &SimulationWindow::affichecourbeClick);
+    raitpais1 = addItem(Affichage1, "raitpais1", QStringLiteral("Trait épais"), &SimulationWindow::affichecourbeClick);
     Plusieurscourbes1 = addItem(Affichage1, "Plusieurscourbes1", QStringLiteral("Plusieurs courbes"),
-                                &SimulationWindow::Plusieurscourbes1Click);
+                                &SimulationWindow::affichecourbeClick);
     for (QAction *option : {Graphiquesurfondblanc1, raitpais1, Plusieurscourbes1}) {
         option->setCheckable(true);
         option->setChecked(true);
@@ -291,8 +293,7 @@ void SimulationWindow::auteur1Click()
 
 void SimulationWindow::readNamesAndWriteLabels()
 {
-    nomall1 = controls().GetVariable(QStringLiteral("nomall1"));
-    nomall2 = controls().GetVariable(QStringLiteral("nomall2"));
+    readAlleleNames();
     results().SetVariable(QStringLiteral("nom11"), nomall1 + QStringLiteral("//") + nomall1 + QStringLiteral(" :"));
     results().SetVariable(QStringLiteral("nom12"), nomall1 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
     results().SetVariable(QStringLiteral("nom22"), nomall2 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
@@ -310,10 +311,4 @@ void SimulationWindow::guarded(const std::function<void()> &command)
     } catch (const EConvertError &e) {
         context_.dialogs->error(this, e.message());
     }
-}
-
-void SimulationWindow::repaintGraph()
-{
-    effacerecranClick();
-    plotCurves();
 }

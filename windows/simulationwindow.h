@@ -2,6 +2,7 @@
 
 #include "curvestore.h"
 #include "modalshowing.h"
+#include "screengraph.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -105,6 +106,8 @@ protected:
     Panel &results() const { return *results_; }
     const WindowContext &context() const { return context_; }
 
+    // Reads the allele names from the control panel into nomall1 and nomall2.
+    void readAlleleNames();
     // Reads the allele names and writes the genotype labels (both windows).
     void readNamesAndWriteLabels();
     // Frame, curves, then the surface presented.
@@ -127,7 +130,8 @@ private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (SimulationWindow::*handler)());
     void flipThenRun(QAction *option);
-    void plotCurves();
+    ScreenGeometry screenGeometry() const;
+    ScreenOptions screenOptions() const;
 
     WindowContext context_;
     MovieFiles movies_;

@@ -1,0 +1,3 @@
+// A colour the screenshot check looks for: the drift window is on screen.
+import QtQuick
+Rectangle { color: "#ff00ff" }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Starts Bralune in a real window under Xvfb, from a folder of fixture panels
+# that launch a run and then switch windows on their own; checks screenshots
+# of both windows, then ends the program with SIGTERM as a session would.
+set -euo pipefail
+program=$1
+build=$2
+here=$(cd "$(dirname "$0")" && pwd)
+out="$build/test-output"
+mkdir -p "$out"
+
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill -9 $app 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+cd "$here"
+"$program" >"$out/bralune-e2e.log" 2>&1 &
+app=$!
+
+"$build/tests/screencheck" selection "$out/e2e-selection.png"
+"$build/tests/screencheck" drift "$out/e2e-drift.png"
+
+kill -TERM $app
+for _ in $(seq 50); do
+  kill -0 $app 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $app 2>/dev/null; then
+  echo "run-e2e: Bralune did not end on SIGTERM" >&2
+  exit 1
+fi
+wait $app
+echo "run-e2e: both windows shown, program ended cleanly"

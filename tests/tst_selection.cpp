@@ -1,0 +1,213 @@
+// The selection window's run, driven through in-memory panels.
+#include "conversions.h"
+#include "memorypanel.h"
+#include "numberformat.h"
+#include "recordingdialogs.h"
+#include "uprincipale.h"
+
+#include <QAction>
+#include <QtTest>
+
+namespace {
+
+struct Selection {
+    RecordingDialogs dialogs;
+    int tag = 1;
+    MemoryPanel controls, results;
+    TFormPrincipale window{WindowContext{&tag, nullptr, &dialogs}};
+
+    Selection()
+    {
+        window.attachPanels(&controls, &results);
+        window.setDefaults();
+        window.store.emptyMemory();
+        window.store.raz = false;
+        set("A", "a", "100", "0.5", "1", "1", "1");
+    }
+    void set(const char *n1, const char *n2, const char *nbgen, const char *f0, const char *w11,
+             const char *w12, const char *w22)
+    {
+        const std::pair<const char *, const char *> values[] = {{"nomall1", n1}, {"nomall2", n2}, {"nbgen", nbgen},
+                                                                {"f0", f0},      {"w11", w11},    {"w12", w12},
+                                                                {"w22", w22}};
+        for (const auto &[name, value] : values)
+            controls.values[QLatin1String(name)] = QString::fromUtf8(value);
+    }
+    QString result(const char *name) const { return results.values.value(QLatin1String(name)); }
+};
+
+const QStringList kPublishedOrder = {"nom11", "nom12", "nom22", "noma1", "noma2", "fi1",  "fi2",  "fi11", "fi12",
+                                     "fi22",  "wi",    "ff1",   "ff2",   "ff11",  "ff12", "ff22", "wf"};
+const QStringList kLabels = {"nom11", "nom12", "nom22", "noma1", "noma2"};
+
+} // namespace
+
+class SelectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void publishesInOrder();
+    void publishedValues_data();
+    void publishedValues();
+    void refusals_data();
+    void refusals();
+    void runWhileRazWritesOnlyLabels();
+    void conversionErrorLeavesWhatWasDone();
+    void longRunPublishesAtNbgen();
+    void resetEmptiesResultsInOrder();
+    void commandsReachTheirHandlers();
+    void displayOptionRunsAgain();
+};
+
+void SelectionTest::publishesInOrder()
+{
+    Selection s;
+    s.window.affichecourbeClick();
+    QCOMPARE(s.results.writes, kPublishedOrder);
+    QCOMPARE(s.result("nom12"), QStringLiteral("A//a :"));
+    QCOMPARE(s.result("noma2"), QStringLiteral("a :"));
+    QCOMPARE(s.window.store.numcourbe, 2);
+    QVERIFY(s.dialogs.warnings.isEmpty());
+}
+
+void SelectionTest::publishedValues_data()
+{
+    QTest::addColumn<QStringList>("inputs");  // nbgen, f0, w11, w12, w22
+    QTest::addColumn<QStringList>("expected"); // fi1 fi2 fi11 fi12 fi22 wi ff1 ff2 ff11 ff12 ff22 wf
+    QTest::newRow("neutral")
+        << QStringList{"37", "0.5", "1", "1", "1"}
+        << QStringList{"0.5", "0.5", "0.25", "0.5", "0.25", "1", "0.5", "0.5", "0.25", "0.5", "0.25", "1"};
+    QTest::newRow("lethal homozygote, one generation")
+        << QStringList{"1", "0.5", "1", "1", "0"}
+        << QStringList{"0.5", "0.5", "0.25", "0.5", "0.25", "0.75", "0.667", "0.333", "0.444", "0.444", "0.111", "0.75"};
+    QTest::newRow("zero mean fitness")
+        << QStringList{"1", "0.5", "1", "-1", "1"}
+        << QStringList{"0.5", "0.5", "0.25", "0.5", "0.25", "0", "0", "0", "0", "0", "0", "0"};
+}
+
+void SelectionTest::publishedValues()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, expected);
+    Selection s;
+    s.set("A", "a", qPrintable(inputs[0]), qPrintable(inputs[1]), qPrintable(inputs[2]), qPrintable(inputs[3]),
+          qPrintable(inputs[4]));
+    s.window.affichecourbeClick();
+    const QStringList names = kPublishedOrder.mid(5);
+    QStringList got;
+    for (const QString &name : names)
+        got << s.results.values.value(name);
+    QCOMPARE(got, expected);
+}
+
+void SelectionTest::refusals_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << kWarningZeroFitness;
+    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << kWarningZeroFitness;
+    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << kWarningSingleAllele;
+    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << kWarningGenerations;
+    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << kWarningGenerations;
+    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"} << kWarningOverflow;
+}
+
+void SelectionTest::refusals()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, warning);
+    Selection s;
+    s.window.store.courbes[0][5] = 0.123;
+    s.set("A", "a", qPrintable(inputs[0]), qPrintable(inputs[1]), qPrintable(inputs[2]), qPrintable(inputs[3]),
+          qPrintable(inputs[4]));
+    s.window.affichecourbeClick();
+    QCOMPARE(s.dialogs.warnings, QStringList{warning});
+    QCOMPARE(s.results.writes, kLabels);
+    QCOMPARE(s.window.store.numcourbe, 1);
+    QCOMPARE(s.window.store.courbes[0][5], 0.123);
+    QVERIFY(!s.window.store.holdsCurve(1));
+    QCOMPARE(s.window.nbgen, inputs[0].toInt());  // the fields keep what was read
+    QVERIFY(kWarningSingleAllele.contains(QStringLiteral("population\rl'autre")));
+}
+
+void SelectionTest::runWhileRazWritesOnlyLabels()
+{
+    Selection s;
+    s.set("A", "a", "100", "0", "0", "0", "0");
+    s.window.store.raz = true;
+    s.window.affichecourbeClick();
+    QVERIFY(s.dialogs.warnings.isEmpty());
+    QCOMPARE(s.results.writes, kLabels);
+    QCOMPARE(s.window.store.numcourbe, 1);
+    QCOMPARE(s.window.w22, 0.0);
+}
+
+void SelectionTest::conversionErrorLeavesWhatWasDone()
+{
+    Selection s;
+    s.set("B", "b", "50", "0,3", "1", "1", "1");
+    try {
+        s.window.affichecourbeClick();
+        QFAIL("no error");
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.message(), QStringLiteral("'0,3' is not a valid floating point value"));
+    }
+    QCOMPARE(s.results.writes, kLabels);
+    QCOMPARE(s.window.nbgen, 50);
+    QCOMPARE(s.window.nomall1, QStringLiteral("B"));
+    QCOMPARE(s.window.store.numcourbe, 1);
+
+    // From a panel command the error is shown and the window goes on.
+    s.controls.send(QStringLiteral("lancer"));
+    QCOMPARE(s.dialogs.errors, QStringList{QStringLiteral("'0,3' is not a valid floating point value")});
+}
+
+void SelectionTest::longRunPublishesAtNbgen()
+{
+    Selection s;
+    s.set("A", "a", "150", "0.1", "1", "1", "0.9");
+    s.window.affichecourbeClick();
+    QCOMPARE(s.result("ff1"), PanelNumber(s.window.store.courbes[0][150]));
+    QVERIFY(s.window.store.courbes[1][150] > s.window.store.courbes[1][100]);
+}
+
+void SelectionTest::resetEmptiesResultsInOrder()
+{
+    Selection s;
+    s.window.affichecourbeClick();
+    s.results.writes.clear();
+    s.window.Effacerlescourbesmmorises1Click();
+    const QStringList emptied = {"fi11", "fi12", "fi22", "ff11", "ff12", "ff22", "fi1", "fi2", "ff1", "ff2", "wi", "wf"};
+    QCOMPARE(s.results.writes, emptied + kLabels);
+    for (const QString &name : emptied)
+        QVERIFY(s.results.values.value(name).isEmpty());
+    QVERIFY(s.window.store.raz);
+    QCOMPARE(s.window.store.numcourbe, 1);
+    QCOMPARE(s.window.store.courbes[0][0], 0.5);  // the latest curve stays in row 0
+}
+
+void SelectionTest::commandsReachTheirHandlers()
+{
+    Selection s;
+    s.results.send(QStringLiteral("lancer"));
+    QCOMPARE(s.window.store.numcourbe, 2);
+    for (const char *ignored : {"Lancer", "coche100", "coche0", "inconnu"})
+        s.controls.send(QLatin1String(ignored));
+    QCOMPARE(s.window.store.numcourbe, 2);
+    s.results.send(QStringLiteral("bascule"));  // from the results panel too
+    QCOMPARE(s.tag, 2);
+}
+
+void SelectionTest::displayOptionRunsAgain()
+{
+    Selection s;
+    s.window.affichecourbeClick();
+    s.window.raitpais1Click();
+    s.window.raitpais1Click();
+    QCOMPARE(s.window.store.numcourbe, 4);
+    QVERIFY(s.window.raitpais1->isChecked());
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(s.window.store.courbes[r][100], 0.5);
+}
+
+QTEST_MAIN(SelectionTest)
+#include "tst_selection.moc"
