@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QQuickWidget>
 #include <QtTest>
 
@@ -60,6 +61,7 @@ private slots:
     void failingResetReportedOnce();
     void shortcutsWorkInsidePanels();
     void missingPanelLeavesWindowUsable();
+    void printing();
 };
 
 void WindowsTest::layout_data()
@@ -246,6 +248,37 @@ void WindowsTest::missingPanelLeavesWindowUsable()
     QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.errors, QStringList{QStringLiteral("'' is not a valid integer value")}, 1000);
     QTest::qWait(500);
     QCOMPARE(w.dialogs.errors.size(), 1);
+}
+
+void WindowsTest::printing()
+{
+    Windows w;
+    Windows::activate(w.derive);
+    SimulationWindow &window = w.derive;
+    QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 2000);
+    window.Construirelacourbe1Click();
+    window.FlashBut->SetVariable(QStringLiteral("nomall1"), QStringLiteral("Z"));
+
+    // Cancel prints nothing and reads nothing.
+    window.Imprimer1->trigger();
+    QCOMPARE(w.dialogs.printerDialogs, 1);
+    QCOMPARE(window.nomall1, QStringLiteral("A"));
+
+    QTemporaryDir folder;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("graphique.pdf")));
+    QVERIFY(window.printOn(printer));
+    QCOMPARE(window.nomall1, QStringLiteral("Z"));  // read again for the caption
+    QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
+    QCOMPARE(window.store.numcourbe, 2);  // printing runs nothing
+    QVERIFY(w.dialogs.errors.isEmpty());
+
+    // A document that cannot be started: a French message, the window goes on.
+    printer.setOutputFileName(folder.filePath(QStringLiteral("absent/graphique.pdf")));
+    QVERIFY(!window.printOn(printer));
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("L'impression n'a pas pu commencer")));
 }
 
 QTEST_MAIN(WindowsTest)

@@ -52,14 +52,12 @@ SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFile
 {
     setWindowTitle(QStringLiteral("Bralune"));
     setWindowModality(Qt::ApplicationModal);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    setAutoFillBackground(true);
-
+    // Black behind the quadrants; the menu bar keeps the desktop's colours.
     auto *client = new QWidget(this);
+    QPalette black = client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client->setPalette(black);
     client->setAutoFillBackground(true);
-    client->setPalette(palette);
     setCentralWidget(client);
 
     PanelHG = makePanelFrame(client, "PanelHG", Qt::black);

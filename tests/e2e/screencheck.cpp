@@ -1,6 +1,7 @@
 // Grabs the X screen until it shows what the end-to-end test expects, and saves it.
 //   screencheck selection OUT.png : the graph quadrant shows its green grid and a red curve
 //   screencheck drift OUT.png     : the drift window's text panel fills the top-left quadrant
+//   screencheck grab OUT.png      : whatever the screen shows now
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -34,10 +35,10 @@ int main(int argc, char *argv[])
         const int w = shot.width(), h = shot.height();
         const QRect graph(w / 2, 20, w / 2 - 1, h / 2 - 40);
         const QRect text(10, 40, w / 2 - 20, h / 2 - 80);
-        bool ok = false;
+        bool ok = mode == QLatin1String("grab");
         if (mode == QLatin1String("selection"))
             ok = countColour(shot, graph, qRgb(0, 128, 0)) > 500 && countColour(shot, graph, qRgb(255, 0, 0)) > 200;
-        else
+        else if (mode == QLatin1String("drift"))
             ok = countColour(shot, text, qRgb(255, 0, 255)) > text.width() * text.height() / 2
                  && countColour(shot, graph, qRgb(0, 128, 0)) > 500;
         if (ok) {
