@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TFormAuteur::TFormAuteur(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -24,8 +25,12 @@ TFormAuteur::TFormAuteur(QWidget *parent)
     layout->addWidget(WebBrowser1);
 }
 
-void TFormAuteur::ShowModal()
+void TFormAuteur::ShowModal(QWidget *over)
 {
+    // Kept above the simulation window whatever the window manager.
+    winId();
+    if (over && over->windowHandle())
+        windowHandle()->setTransientParent(over->windowHandle());
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

@@ -11,8 +11,8 @@ class TFormAuteur : public QDialog {
 public:
     explicit TFormAuteur(QWidget *parent = nullptr);
 
-    // Shows the window centred and modal, and waits until it is closed.
-    void ShowModal();
+    // Shows the window centred and modal over `over`, and waits until it is closed.
+    void ShowModal(QWidget *over = nullptr);
     // Loads the About page into the browser.
     void FormActivate();
 

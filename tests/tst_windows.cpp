@@ -22,7 +22,7 @@ struct Windows {
     int tag = 1;
     int aboutShown = 0;
     RandomSource random{[] { return uint64_t(12345); }};
-    WindowContext context{&tag, [this] { ++aboutShown; }, &dialogs};
+    WindowContext context{&tag, [this](QWidget *) { ++aboutShown; }, &dialogs};
     TFormPrincipale principale{context};
     TFormDerive derive{context, random};
 

@@ -286,7 +286,7 @@ void SimulationWindow::switchTo(int tag)
 void SimulationWindow::auteur1Click()
 {
     if (context_.showAbout)
-        context_.showAbout();
+        context_.showAbout(this);
 }
 
 void SimulationWindow::readNamesAndWriteLabels()

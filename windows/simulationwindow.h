@@ -23,7 +23,7 @@ class QmlPanelHost;
 // What a simulation window needs from the rest of the program.
 struct WindowContext {
     int *launcherTag = nullptr;       // the launcher's selector: 1, 2, or 0 to quit
-    std::function<void()> showAbout;  // the About window, modally
+    std::function<void(QWidget *over)> showAbout;  // the About window, modal over a window
     Dialogs *dialogs = nullptr;
 };
 
