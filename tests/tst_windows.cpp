@@ -265,7 +265,7 @@ void WindowsTest::printing()
     QCOMPARE(window.nomall1, QStringLiteral("A"));
 
     QTemporaryDir folder;
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath(QStringLiteral("graphique.pdf")));
     QVERIFY(window.printOn(printer));

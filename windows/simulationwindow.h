@@ -137,7 +137,7 @@ private:
     MovieFiles movies_;
     Panel *controls_ = nullptr;
     Panel *results_ = nullptr;
-    QPrinter printer_;
+    QPrinter printer_{QPrinter::HighResolution};  // the printer chosen last, kept for later prints
     ModalShowing modal_;
     bool closingByProgram_ = false;
     QString lastResetError_;

@@ -1,0 +1,39 @@
+#include "curveplot.h"
+
+#include "canvas.h"
+#include "curvestore.h"
+#include "graphmapping.h"
+#include "namedcolors.h"
+
+namespace {
+
+void drawRow(Canvas &canvas, const GraphLayout &layout, const double *row, int nbgen)
+{
+    canvas.MoveTo(generationX(layout, 0, nbgen), frequencyY(layout, row[0]));
+    for (int g = 1; g <= nbgen; ++g)
+        canvas.LineTo(generationX(layout, g, nbgen), frequencyY(layout, row[g]));
+}
+
+} // namespace
+
+void drawGraphCurves(Canvas &canvas, const GraphLayout &layout, const CurveStore &store, int nbgen,
+                     const CurveStyle &style)
+{
+    // Columns 0..nbgen are read: nbgen must stay within the store.
+    const bool plottable = plotsGenerations(nbgen);
+    canvas.Pen.Style = psSolid;
+    if (style.severalCurves) {
+        canvas.Pen.Width = 1;
+        canvas.Pen.Color = clGray;
+        for (int r = 1; r <= CurveStore::kMemoryRows; ++r) {
+            if (!store.holdsCurve(r) || store.raz || !plottable)
+                continue;
+            drawRow(canvas, layout, store.courbes[r], nbgen);
+        }
+    }
+
+    canvas.Pen.Width = style.thickLine ? 2 : 1;
+    canvas.Pen.Color = style.newestColor;
+    if (plottable && !(style.newestHiddenDuringReset && store.raz))
+        drawRow(canvas, layout, store.courbes[0], nbgen);
+}

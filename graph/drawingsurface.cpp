@@ -1,0 +1,73 @@
+#include "drawingsurface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace {
+constexpr double kInchesPerMeter = 0.0254;
+}
+
+DrawingSurface::DrawingSurface(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+DrawingSurface::~DrawingSurface() = default;
+
+bool DrawingSurface::CanDraw() const
+{
+    return !size().isEmpty();
+}
+
+Canvas &DrawingSurface::SurfaceCanvas()
+{
+    matchSurfaceToWidget();
+    if (!canvas)
+        canvas = std::make_unique<Canvas>(&surface);
+    return *canvas;
+}
+
+void DrawingSurface::Flip()
+{
+    if (!CanDraw())
+        return;
+    matchSurfaceToWidget();
+    if (canvas)
+        canvas->Release();
+    presented = surface.copy();
+    update();
+}
+
+void DrawingSurface::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Button));
+    if (!presented.isNull())
+        painter.drawImage(0, 0, presented);
+}
+
+void DrawingSurface::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    matchSurfaceToWidget();
+}
+
+// The surface follows the widget's size; a hidden widget gets no resize event
+// until shown, so this also runs before each use of the surface.
+void DrawingSurface::matchSurfaceToWidget()
+{
+    if (surface.size() == size())
+        return;
+    if (canvas)
+        canvas->Release();
+    if (size().isEmpty()) {
+        surface = QImage();
+        return;
+    }
+    surface = QImage(size(), QImage::Format_RGB32);
+    // The canvas font follows the screen's pixels per inch.
+    surface.setDotsPerMeterX(qRound(logicalDpiX() / kInchesPerMeter));
+    surface.setDotsPerMeterY(qRound(logicalDpiY() / kInchesPerMeter));
+    surface.fill(palette().color(QPalette::Button));
+}
