@@ -1,6 +1,7 @@
 // Grabs the X screen until it shows what the end-to-end test expects, and saves it.
 //   screencheck selection OUT.png : the graph quadrant shows its green grid and a red curve
 //   screencheck drift OUT.png     : the drift window's text panel fills the top-left quadrant
+//                                   and its graph shows a red curve
 //   screencheck grab OUT.png      : whatever the screen shows now
 #include <QGuiApplication>
 #include <QImage>
@@ -40,7 +41,7 @@ int main(int argc, char *argv[])
             ok = countColour(shot, graph, qRgb(0, 128, 0)) > 500 && countColour(shot, graph, qRgb(255, 0, 0)) > 200;
         else if (mode == QLatin1String("drift"))
             ok = countColour(shot, text, qRgb(255, 0, 255)) > text.width() * text.height() / 2
-                 && countColour(shot, graph, qRgb(0, 128, 0)) > 500;
+                 && countColour(shot, graph, qRgb(0, 128, 0)) > 500 && countColour(shot, graph, qRgb(255, 0, 0)) > 200;
         if (ok) {
             shot.save(QString::fromLocal8Bit(argv[2]));
             return 0;
