@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A push button of the control panels. Reached with Tab; Space, Return or
+// Enter presses it. `primary` marks the main action of the panel.
+Button {
+    id: control
+
+    property bool primary: false
+    property real unit: 14
+
+    font.pixelSize: unit
+    topPadding: unit * 0.45
+    bottomPadding: unit * 0.45
+    leftPadding: unit * 0.9
+    rightPadding: unit * 0.9
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        textFormat: Text.PlainText
+        color: control.primary ? "#3b2c00" : "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        implicitWidth: control.unit * 4
+        implicitHeight: control.unit * 2.1
+        radius: control.unit * 0.4
+        color: control.primary
+               ? (control.down ? "#d9a521" : control.hovered ? "#ffd35c" : "#f4c542")
+               : (control.down ? Qt.rgba(1, 1, 1, 0.32)
+                               : control.hovered ? Qt.rgba(1, 1, 1, 0.22) : Qt.rgba(1, 1, 1, 0.14))
+        border.width: control.visualFocus || control.activeFocus ? 2 : 1
+        border.color: control.activeFocus ? "white"
+                      : control.primary ? "#c99a1c" : Qt.rgba(1, 1, 1, 0.45)
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A labelled text field of a control panel. The document binds `text` to
+// its panel variable and writes the variable back on `edited`; `accepted`
+// comes when Return or Enter is pressed in the field.
+FocusScope {
+    id: row
+
+    property alias label: caption.text
+    property alias text: field.text
+    property real unit: 14
+    property real fieldWidth: unit * 3.4
+
+    signal edited()
+    signal accepted()
+
+    implicitWidth: caption.implicitWidth + fieldWidth + unit * 0.6
+    implicitHeight: Math.max(caption.implicitHeight, field.implicitHeight)
+
+    Text {
+        id: caption
+        anchors.left: parent.left
+        anchors.right: field.left
+        anchors.rightMargin: row.unit * 0.6
+        anchors.verticalCenter: parent.verticalCenter
+        color: "white"
+        font.pixelSize: row.unit * 0.9
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+
+    TextField {
+        id: field
+        focus: true
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: row.fieldWidth
+        font.pixelSize: row.unit
+        color: "#0b2e2e"
+        selectionColor: "#7cc6c6"
+        selectedTextColor: "#0b2e2e"
+        selectByMouse: true
+        leftPadding: row.unit * 0.45
+        rightPadding: row.unit * 0.45
+        topPadding: row.unit * 0.3
+        bottomPadding: row.unit * 0.3
+        Accessible.name: caption.text
+
+        onTextEdited: row.edited()
+        onAccepted: row.accepted()
+        // Reaching a field with Tab selects its value, ready to be retyped.
+        onActiveFocusChanged: if (activeFocus && focusReason === Qt.TabFocusReason) selectAll()
+
+        background: Rectangle {
+            implicitHeight: row.unit * 1.9
+            radius: row.unit * 0.3
+            color: "white"
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? "#f4c542" : "#4f9a9a"
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "panel.h"
+
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QQuickWidget;
+class QStackedLayout;
+class QWidget;
+
+// A panel played from a QML document: the document's root object holds the
+// panel variables as properties and sends commands through its signal
+// fsCommand(string command, string args). A document that is missing or
+// broken leaves a French message in the panel's area instead.
+class QmlPanelHost : public Panel {
+    Q_OBJECT
+public:
+    // The panel's area is a widget created as a child of `parent` (or a
+    // top-level widget when there is none); the window places it. The host
+    // belongs to `parent` too, and takes its area with it when destroyed.
+    explicit QmlPanelHost(QWidget *parent = nullptr);
+    ~QmlPanelHost() override;
+
+    // The panel's area, for the window to place and size.
+    QWidget *widget() const;
+
+    // Loads the document at `path` afresh: a new engine and a new root, so
+    // the panel starts again from its initial values.
+    void Movie(const QString &path);
+    // Starts the loaded document: calls its root's play() when it has one.
+    void Play();
+    // Gives the panel the keyboard focus.
+    void SetFocus();
+
+    // Text of the root property `name`; "" without such a property or document.
+    QString GetVariable(const QString &name) const override;
+    // Writes the root property `name` when the document declares it; never
+    // creates a property.
+    void SetVariable(const QString &name, const QString &text) override;
+
+    // The path last given to Movie.
+    QString moviePath() const { return path_; }
+    // The message shown instead of the panel; empty when the document runs.
+    QString errorText() const;
+    // The view playing the current document (a new one after each Movie).
+    QQuickWidget *quickWidget() const;
+    // The document's root object, or nullptr when none is loaded.
+    QObject *rootObject() const;
+
+private slots:
+    void relayCommand(const QString &command, const QString &args);
+
+private:
+    void showError(const QString &message);
+    void retireView();
+
+    QPointer<QWidget> area_;
+    QPointer<QStackedLayout> stack_;
+    QPointer<QLabel> message_;
+    QPointer<QQuickWidget> view_;
+    QString path_;
+    QString error_;
+};

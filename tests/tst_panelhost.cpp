@@ -1,0 +1,571 @@
+#include "qmlpanelhost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPalette>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+QString fixture(const char *name)
+{
+    return QStringLiteral(BRALUNE_TEST_DIR "/fixtures/") + QLatin1String(name);
+}
+
+QString anim(const QString &name)
+{
+    return QStringLiteral(BRALUNE_SOURCE_DIR "/anims/") + name;
+}
+
+// Every item under `item` (itself included) for which `match` holds.
+QList<QQuickItem *> findItems(QQuickItem *item, const std::function<bool(QQuickItem *)> &match)
+{
+    QList<QQuickItem *> found;
+    if (!item)
+        return found;
+    if (match(item))
+        found.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        found += findItems(child, match);
+    return found;
+}
+
+// The visible text items showing exactly `text`.
+QList<QQuickItem *> textsShowing(QQuickItem *root, const QString &text)
+{
+    return findItems(root, [&](QQuickItem *i) {
+        return i->inherits("QQuickText") && i->isVisible() && i->property("text").toString() == text;
+    });
+}
+
+// The text fields holding exactly `text`.
+QList<QQuickItem *> fieldsHolding(QQuickItem *root, const QString &text)
+{
+    return findItems(root, [&](QQuickItem *i) {
+        return i->inherits("QQuickTextInput") && i->property("text").toString() == text;
+    });
+}
+
+// The button labelled `text`.
+QQuickItem *button(QQuickItem *root, const QString &text)
+{
+    const auto found = findItems(root, [&](QQuickItem *i) {
+        return i->inherits("QQuickAbstractButton") && i->property("text").toString() == text;
+    });
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+// A host playing `file`, started and focused, in a shown window of the given size.
+struct ShownPanel {
+    QWidget window;
+    QmlPanelHost host{&window};
+
+    ShownPanel(const QString &file, QSize size = QSize(512, 376))
+    {
+        window.resize(size);
+        host.widget()->setGeometry(QRect(QPoint(0, 0), size));
+        host.Movie(file);
+        host.Play();
+        window.show();
+        window.activateWindow();
+        host.SetFocus();
+    }
+    QQuickItem *root() const { return qobject_cast<QQuickItem *>(host.rootObject()); }
+};
+
+using Values = QList<QPair<QString, QString>>;
+} // namespace
+Q_DECLARE_METATYPE(Values)
+
+class TestPanelHost : public QObject {
+    Q_OBJECT
+private slots:
+    void variablesReadAndWrite();
+    void undeclaredVariable();
+    void commandReachesSlot();
+    void playCallsDocument();
+    void rendersOffscreen();
+    void focusGoesToLastPanel();
+    void reloadFromOwnCommand();
+    void unusableDocument_data();
+    void unusableDocument();
+    void reloadResetsValues();
+    void reloadReadsEditedDocument();
+
+    // The panel documents shipped in anims/.
+    void documentLoadsCleanly_data();
+    void documentLoadsCleanly();
+    void resultsShownAsPlainText_data();
+    void resultsShownAsPlainText();
+    void controlFieldsBoundBothWays_data();
+    void controlFieldsBoundBothWays();
+    void controlCommands_data();
+    void controlCommands();
+    void fitnessLabelsFollowAlleleNames();
+    void screenshots_data();
+    void screenshots();
+    void aboutPage();
+};
+
+void TestPanelHost::variablesReadAndWrite()
+{
+    QmlPanelHost host;
+    host.Movie(fixture("panel_basic.qml"));
+    QVERIFY(host.errorText().isEmpty());
+    QCOMPARE(host.GetVariable("nomall1"), QString("A"));
+    QCOMPARE(host.GetVariable("f0"), QString("0.5"));
+
+    host.SetVariable("nomall1", QString::fromUtf8("Bé<b>"));
+    host.SetVariable("f0", QString());
+    QCOMPARE(host.GetVariable("nomall1"), QString::fromUtf8("Bé<b>"));
+    QCOMPARE(host.GetVariable("f0"), QString());
+}
+
+void TestPanelHost::undeclaredVariable()
+{
+    QmlPanelHost host;
+    QCOMPARE(host.GetVariable("nomall1"), QString()); // nothing loaded yet
+    host.SetVariable("nomall1", "x");                 // and nothing to write to
+
+    host.Movie(fixture("panel_basic.qml"));
+    host.SetVariable("ff11", "0.25");
+    QCOMPARE(host.GetVariable("ff11"), QString());
+    QVERIFY(host.rootObject()->dynamicPropertyNames().isEmpty());
+    QCOMPARE(host.rootObject()->metaObject()->indexOfProperty("ff11"), -1);
+}
+
+void TestPanelHost::commandReachesSlot()
+{
+    QmlPanelHost host;
+    host.Movie(fixture("panel_basic.qml"));
+    QSignalSpy spy(&host, &Panel::fsCommand);
+    QMetaObject::invokeMethod(host.rootObject(), "send",
+                              Q_ARG(QVariant, QString("lancer")), Q_ARG(QVariant, QString("arg 1")));
+    QCOMPARE(spy.count(), 1); // delivered at once, on this thread
+    QCOMPARE(spy.at(0).at(0).toString(), QString("lancer"));
+    QCOMPARE(spy.at(0).at(1).toString(), QString("arg 1"));
+}
+
+void TestPanelHost::playCallsDocument()
+{
+    QmlPanelHost host;
+    host.Movie(fixture("panel_basic.qml"));
+    host.Play();
+    host.Play();
+    QCOMPARE(host.rootObject()->property("played").toInt(), 2);
+}
+
+// The document is drawn in the panel's area and follows its size, also when
+// it is loaded into an area already on screen, as a window activation does.
+void TestPanelHost::rendersOffscreen()
+{
+    QWidget window;
+    window.resize(400, 300);
+    QmlPanelHost host(&window);
+    host.widget()->setGeometry(0, 0, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    for (int load = 0; load < 2; ++load) {
+        host.Movie(fixture("panel_basic.qml"));
+        QTRY_COMPARE(host.quickWidget()->rootObject()->size(), QSizeF(300, 200));
+        const QImage shot = host.quickWidget()->grabFramebuffer();
+        QCOMPARE(shot.size(), QSize(300, 200));
+        QCOMPARE(shot.pixelColor(5, 5), QColor(0, 128, 128));
+    }
+    host.widget()->setGeometry(0, 0, 360, 240);
+    QTRY_COMPARE(host.quickWidget()->rootObject()->size(), QSizeF(360, 240));
+}
+
+// The keyboard focus ends in the panel focused last.
+void TestPanelHost::focusGoesToLastPanel()
+{
+    QWidget window;
+    QmlPanelHost first(&window);
+    QmlPanelHost second(&window);
+    second.widget()->move(0, 200);
+    first.Movie(fixture("panel_basic.qml"));
+    second.Movie(fixture("panel_basic.qml"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first.SetFocus();
+    second.SetFocus();
+    QTRY_VERIFY(second.quickWidget()->hasFocus());
+    QVERIFY(!first.quickWidget()->hasFocus());
+}
+
+// A command handler may reload the very panel that sent the command.
+void TestPanelHost::reloadFromOwnCommand()
+{
+    QmlPanelHost host;
+    host.Movie(fixture("panel_basic.qml"));
+    host.SetVariable("nomall1", "Z");
+    connect(&host, &Panel::fsCommand, &host, [&host] { host.Movie(fixture("panel_basic.qml")); });
+    QMetaObject::invokeMethod(host.rootObject(), "send",
+                              Q_ARG(QVariant, QString("bascule")), Q_ARG(QVariant, QString()));
+    QCOMPARE(host.GetVariable("nomall1"), QString("A"));
+    QTest::qWait(0); // the old document goes once its handler has returned
+    QCOMPARE(host.GetVariable("nomall1"), QString("A"));
+}
+
+void TestPanelHost::unusableDocument_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("qtWarns"); // Qt itself reports the fault too
+    QTest::newRow("missing") << fixture("absent.qml")
+                             << QString("Panneau introuvable : %1").arg(fixture("absent.qml")) << false;
+    QTest::newRow("broken") << fixture("panel_broken.qml")
+                            << QString("Le panneau %1 contient une erreur : ligne 7 : ").arg(fixture("panel_broken.qml"))
+                            << true;
+    QTest::newRow("not an item") << fixture("panel_notitem.qml")
+                                 << QString("Le panneau %1 contient une erreur : ").arg(fixture("panel_notitem.qml"))
+                                 << true;
+}
+
+// The area shows a French message naming the file; the host stays usable.
+void TestPanelHost::unusableDocument()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QFETCH(bool, qtWarns);
+    if (qtWarns)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("."));
+    QWidget window;
+    QmlPanelHost host(&window);
+    host.Movie(fixture("panel_basic.qml"));
+    QVERIFY(host.errorText().isEmpty());
+
+    host.Movie(file);
+    QVERIFY2(host.errorText().startsWith(message), qPrintable(host.errorText()));
+    QCOMPARE(host.GetVariable("nomall1"), QString());
+    host.SetVariable("nomall1", "B");
+    host.Play();
+    host.SetFocus();
+    QCOMPARE(host.rootObject(), nullptr);
+
+    // A good document afterwards replaces the message.
+    host.Movie(fixture("panel_basic.qml"));
+    QVERIFY(host.errorText().isEmpty());
+    QCOMPARE(host.GetVariable("nomall1"), QString("A"));
+}
+
+void TestPanelHost::reloadResetsValues()
+{
+    QmlPanelHost host;
+    host.Movie(fixture("panel_basic.qml"));
+    QPointer<QQuickWidget> first = host.quickWidget();
+    host.SetVariable("nomall1", "Z");
+    QSignalSpy spy(&host, &Panel::fsCommand);
+    QObject *oldRoot = host.rootObject();
+
+    host.Movie(fixture("panel_basic.qml"));
+    QCOMPARE(host.GetVariable("nomall1"), QString("A"));
+    // The previous document no longer speaks for the panel.
+    QMetaObject::invokeMethod(oldRoot, "send",
+                              Q_ARG(QVariant, QString("lancer")), Q_ARG(QVariant, QString()));
+    QCOMPARE(spy.count(), 0);
+    QTRY_VERIFY(first.isNull());
+}
+
+// A document edited on disk between two loads is read again, not taken from a cache.
+void TestPanelHost::reloadReadsEditedDocument()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("panel.qml");
+    QVERIFY(QFile::copy(fixture("panel_basic.qml"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QmlPanelHost host;
+    host.Movie(path);
+    QCOMPARE(host.GetVariable("nomall1"), QString("A"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll().replace(R"(nomall1: "A")", R"(nomall1: "B")");
+    file.resize(0);
+    file.write(text);
+    file.close();
+    host.Movie(path);
+    QCOMPARE(host.GetVariable("nomall1"), QString("B"));
+}
+
+namespace {
+const QStringList selectionResults = {"nom11", "nom12", "nom22", "noma1", "noma2", "fi1", "fi2",
+                                      "fi11", "fi12", "fi22", "wi", "ff1", "ff2", "ff11", "ff12",
+                                      "ff22", "wf"};
+const QStringList driftResults = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22",
+                                  "ff11", "ff12", "ff22", "wf"};
+
+Values emptied(const QStringList &names)
+{
+    Values values;
+    for (const QString &name : names)
+        values.append({name, QString()});
+    return values;
+}
+} // namespace
+
+void TestPanelHost::documentLoadsCleanly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Values>("defaults");
+    QTest::newRow("controles") << "controles.qml"
+                               << Values{{"nomall1", "A"}, {"nomall2", "a"}, {"nbgen", "100"}, {"f0", "0.5"},
+                                         {"w11", "1"}, {"w12", "1"}, {"w22", "0.8"}};
+    QTest::newRow("controles_derive") << "controles_derive.qml"
+                                      << Values{{"nomall1", "A"}, {"nomall2", "a"}, {"nbgen", "100"},
+                                                {"effectif", "50"}, {"f0", "0.5"}};
+    QTest::newRow("result") << "result.qml" << emptied(selectionResults);
+    QTest::newRow("result_derive") << "result_derive.qml" << emptied(driftResults);
+    QTest::newRow("texte") << "texte.qml" << Values{};
+    QTest::newRow("texte_derive") << "texte_derive.qml" << Values{};
+}
+
+// Each document compiles, runs and renders at both ends of the size range
+// without a single QML warning, and declares its variables with their defaults.
+void TestPanelHost::documentLoadsCleanly()
+{
+    QFETCH(QString, file);
+    QFETCH(Values, defaults);
+    // Any warning but the offscreen platform's own notice fails the test.
+    QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support)"));
+
+    for (const QSize size : {QSize(500, 330), QSize(960, 520)}) {
+        ShownPanel panel(anim(file), size);
+        QVERIFY2(panel.host.errorText().isEmpty(), qPrintable(panel.host.errorText()));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+        QCOMPARE(panel.root()->size(), QSizeF(size));
+        for (const auto &[name, value] : defaults) {
+            QVERIFY2(panel.root()->metaObject()->indexOfProperty(name.toLatin1()) >= 0, qPrintable(name));
+            QCOMPARE(panel.host.GetVariable(name), value);
+        }
+        QTest::qWait(50);
+        QVERIFY(!panel.host.quickWidget()->grabFramebuffer().isNull());
+    }
+}
+
+void TestPanelHost::resultsShownAsPlainText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("result") << "result.qml" << selectionResults;
+    QStringList drift = driftResults;
+    drift.removeAll("wf"); // declared for the reset, not displayed
+    QTest::newRow("result_derive") << "result_derive.qml" << drift;
+}
+
+// Every result written by the program is on screen, literally, markup included.
+void TestPanelHost::resultsShownAsPlainText()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, shown);
+    ShownPanel panel(anim(file));
+    for (const QString &name : shown) {
+        const QString value = QStringLiteral("<b>%1</b> &amp;").arg(name);
+        panel.host.SetVariable(name, value);
+        QCOMPARE(panel.host.GetVariable(name), value);
+        const QList<QQuickItem *> texts = textsShowing(panel.root(), value);
+        QVERIFY2(!texts.isEmpty(), qPrintable(name + " is not shown"));
+        for (QQuickItem *text : texts)
+            QCOMPARE(text->property("textFormat").toInt(), 0 /* Text.PlainText */);
+        // Emptying it clears what the panel shows.
+        panel.host.SetVariable(name, QString());
+        QVERIFY(textsShowing(panel.root(), value).isEmpty());
+    }
+}
+
+void TestPanelHost::controlFieldsBoundBothWays_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("controles") << "controles.qml"
+                               << QStringList{"nomall1", "nomall2", "nbgen", "f0", "w11", "w12", "w22"};
+    QTest::newRow("controles_derive") << "controles_derive.qml"
+                                      << QStringList{"nomall1", "nomall2", "nbgen", "effectif", "f0"};
+}
+
+// A value the program writes shows in its field; what the pupil types there
+// is what the program reads.
+void TestPanelHost::controlFieldsBoundBothWays()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    ShownPanel panel(anim(file));
+    QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+    QQuickWidget *view = panel.host.quickWidget();
+    for (const QString &name : names) {
+        const QString written = "<i>" + name;
+        panel.host.SetVariable(name, written);
+        const QList<QQuickItem *> fields = fieldsHolding(panel.root(), written);
+        QCOMPARE(fields.size(), 1);
+
+        fields.first()->forceActiveFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(view, "0.25");
+        QCOMPARE(panel.host.GetVariable(name), QString("0.25"));
+        // A later write by the program still reaches the edited field.
+        panel.host.SetVariable(name, "7");
+        QCOMPARE(fields.first()->property("text").toString(), QString("7"));
+    }
+}
+
+void TestPanelHost::controlCommands_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("controles") << "controles.qml" << 7 << QString::fromUtf8("Dérive génétique");
+    QTest::newRow("controles_derive") << "controles_derive.qml" << 5 << QString::fromUtf8("Sélection naturelle");
+}
+
+// The first field has the focus; Tab visits every field, then the buttons;
+// Return or Enter in any field sends "lancer"; each button sends its command.
+void TestPanelHost::controlCommands()
+{
+    QFETCH(QString, file);
+    QFETCH(int, fields);
+    QFETCH(QString, other);
+    ShownPanel panel(anim(file));
+    QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+    QSignalSpy spy(&panel.host, &Panel::fsCommand);
+    QQuickWidget *view = panel.host.quickWidget();
+    QTRY_VERIFY(view->hasFocus());
+    const auto focused = [view] { return view->quickWindow()->activeFocusItem(); };
+
+    QVERIFY(focused() && focused()->inherits("QQuickTextInput"));
+    QCOMPARE(focused()->property("text").toString(), QString("A"));
+    QSet<QQuickItem *> visited;
+    for (int i = 0; i < fields; ++i) {
+        QVERIFY2(focused()->inherits("QQuickTextInput"), qPrintable(QString::number(i)));
+        visited.insert(focused());
+        if (i % 2)
+            QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(spy.count(), i + 1);
+        QCOMPARE(spy.last(), (QList<QVariant>{"lancer", ""}));
+        QTest::keyClick(view, Qt::Key_Tab);
+    }
+    QCOMPARE(visited.size(), fields);
+    QVERIFY(focused()->inherits("QQuickAbstractButton"));
+    QCOMPARE(focused()->property("text").toString(), QString("Lancer"));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(spy.count(), fields + 1);
+    spy.clear();
+
+    QTest::qWait(800); // let the content settle into place before clicking
+    for (const QString &label : {QString::fromUtf8("Lancer"), other, QString::fromUtf8("À propos")}) {
+        QQuickItem *b = button(panel.root(), label);
+        QVERIFY2(b, qPrintable(label));
+        const QPoint centre = b->mapToScene(QPointF(b->width() / 2, b->height() / 2)).toPoint();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre);
+    }
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(0), (QList<QVariant>{"lancer", ""}));
+    QCOMPARE(spy.at(1), (QList<QVariant>{"bascule", ""}));
+    QCOMPARE(spy.at(2), (QList<QVariant>{"auteur", ""}));
+}
+
+// The fitness labels name the genotypes with the allele names of the panel.
+void TestPanelHost::fitnessLabelsFollowAlleleNames()
+{
+    ShownPanel panel(anim("controles.qml"));
+    panel.host.SetVariable("nomall1", "B");
+    panel.host.SetVariable("nomall2", "b");
+    for (const char *label : {"Valeur sélective B//B", "Valeur sélective B//b", "Valeur sélective b//b"})
+        QCOMPARE(textsShowing(panel.root(), QString::fromUtf8(label)).size(), 1);
+}
+
+void TestPanelHost::screenshots_data()
+{
+    if (qEnvironmentVariableIsEmpty("BRALUNE_PANEL_SHOTS"))
+        QSKIP("BRALUNE_PANEL_SHOTS not set");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Values>("values");
+    const Values selection = {{"noma1", "A :"}, {"noma2", "a :"}, {"nom11", "A//A :"}, {"nom12", "A//a :"},
+                              {"nom22", "a//a :"}, {"fi1", "0.5"}, {"fi2", "0.5"}, {"fi11", "0.25"},
+                              {"fi12", "0.5"}, {"fi22", "0.25"}, {"wi", "0.95"}, {"ff1", "0.995"},
+                              {"ff2", "0.005"}, {"ff11", "0.99"}, {"ff12", "0.01"}, {"ff22", "0"},
+                              {"wf", "1"}};
+    const Values drift = {{"nom11", "A//A :"}, {"nom12", "A//a :"}, {"nom22", "a//a :"},
+                          {"fi11", "0.25"}, {"fi12", "0.5"}, {"fi22", "0.25"}, {"ff11", "1"},
+                          {"ff12", "0"}, {"ff22", "0"},
+                          {"dispa", QString::fromUtf8("L'allèle 'a' a disparu à la 37ème génération.")}};
+    for (const QSize size : {QSize(512, 376), QSize(960, 540), QSize(500, 330)}) {
+        const QString tag = QString("_%1x%2").arg(size.width()).arg(size.height());
+        for (const char *name : {"controles", "controles_derive", "texte", "texte_derive"})
+            QTest::newRow(qPrintable(name + tag)) << QString(name) + ".qml" << size << Values{};
+        QTest::newRow(qPrintable("result" + tag)) << "result.qml" << size << selection;
+        QTest::newRow(qPrintable("result_derive" + tag)) << "result_derive.qml" << size << drift;
+        QTest::newRow(qPrintable("result_empty" + tag)) << "result.qml" << size << Values{};
+        QTest::newRow(qPrintable("missing" + tag)) << "classe/seconde/sciences/panneaux/absent/controles_derive.qml" << size << Values{};
+    }
+}
+
+// Pictures of the panels for a person to look at; only when BRALUNE_PANEL_SHOTS
+// names the folder to write them to.
+void TestPanelHost::screenshots()
+{
+    const QString folder = qEnvironmentVariable("BRALUNE_PANEL_SHOTS");
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(Values, values);
+    ShownPanel panel(anim(file), size);
+    QPalette teal;
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    panel.window.setPalette(teal);
+    panel.window.setAutoFillBackground(true);
+    for (const auto &[name, value] : values)
+        panel.host.SetVariable(name, value);
+    QTest::qWait(900);
+    QVERIFY(QDir().mkpath(folder));
+    const QImage shot = panel.host.quickWidget() ? panel.host.quickWidget()->grabFramebuffer()
+                                                 : panel.window.grab().toImage();
+    QVERIFY(shot.save(folder + "/" + QTest::currentDataTag() + ".png"));
+}
+
+// The About page is self-contained French HTML that QTextBrowser shows as written.
+void TestPanelHost::aboutPage()
+{
+    QFile file(anim("auteurkv.htm"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains(R"(charset=utf-8)"));
+    QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
+    QVERIFY(!html.contains(QRegularExpression(R"((src|href)\s*=)", QRegularExpression::CaseInsensitiveOption)));
+
+    QTextBrowser browser;
+    browser.resize(800, 600);
+    browser.setSource(QUrl::fromLocalFile(anim("auteurkv.htm")));
+    QCOMPARE(browser.documentTitle(), QString::fromUtf8("À propos de Bralune"));
+    const QString text = browser.toPlainText();
+    for (const char *needed : {"Sélection naturelle", "Dérive génétique", "Affichage", "Fenêtre", "Ctrl+P",
+                               "Conçu et développé par l'équipe Bralune",
+                               "Logiciel libre distribué sous licence GPL version 3 ou ultérieure."})
+        QVERIFY2(text.contains(QString::fromUtf8(needed)), needed);
+
+    const QString folder = qEnvironmentVariable("BRALUNE_PANEL_SHOTS");
+    if (!folder.isEmpty()) {
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(browser.grab().save(folder + "/auteurkv.png"));
+    }
+}
+
+QTEST_MAIN(TestPanelHost)
+#include "tst_panelhost.moc"
