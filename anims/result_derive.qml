@@ -115,7 +115,7 @@ Rectangle {
             Item { Layout.fillHeight: true }
             Text {
                 Layout.fillWidth: true
-                text: "Génération finale : la 100e, quel que soit le nombre de générations affichées."
+                text: "Génération finale : la 100e, ou la dernière affichée au-delà de 100."
                 color: "#fff3b0"
                 font.pixelSize: root.u * 0.75
                 font.italic: true

@@ -7,10 +7,12 @@
 
 namespace {
 
-void drawRow(Canvas &canvas, const GraphLayout &layout, const double *row, int nbgen)
+// Draws row r up to generation nbgen, or to the last generation its run computed.
+void drawRow(Canvas &canvas, const GraphLayout &layout, const CurveStore &store, int r, int nbgen)
 {
+    const double *row = store.courbes[r];
     canvas.MoveTo(generationX(layout, 0, nbgen), frequencyY(layout, row[0]));
-    for (int g = 1; g <= nbgen; ++g)
+    for (int g = 1, last = store.lastDrawnColumn(r, nbgen); g <= last; ++g)
         canvas.LineTo(generationX(layout, g, nbgen), frequencyY(layout, row[g]));
 }
 
@@ -28,12 +30,12 @@ void drawGraphCurves(Canvas &canvas, const GraphLayout &layout, const CurveStore
         for (int r = 1; r <= CurveStore::kMemoryRows; ++r) {
             if (!store.holdsCurve(r) || store.raz || !plottable)
                 continue;
-            drawRow(canvas, layout, store.courbes[r], nbgen);
+            drawRow(canvas, layout, store, r, nbgen);
         }
     }
 
     canvas.Pen.Width = style.thickLine ? 2 : 1;
     canvas.Pen.Color = style.newestColor;
     if (plottable && !(style.newestHiddenDuringReset && store.raz))
-        drawRow(canvas, layout, store.courbes[0], nbgen);
+        drawRow(canvas, layout, store, 0, nbgen);
 }

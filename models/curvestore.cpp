@@ -2,6 +2,7 @@
 
 void CurveStore::startCurve(double f0)
 {
+    lastGeneration[0] = lastGeneration[numcourbe] = kStandardGenerations;
     recordGeneration(0, f0);
 }
 
@@ -9,6 +10,8 @@ void CurveStore::recordGeneration(int g, double value)
 {
     courbes[0][g] = value;
     courbes[numcourbe][g] = value;
+    if (g > kStandardGenerations)
+        lastGeneration[0] = lastGeneration[numcourbe] = g;
 }
 
 void CurveStore::advance()

@@ -8,10 +8,15 @@ struct CurveStore {
     static constexpr int kColumns = 201;
     static constexpr int kMemoryRows = 10;
     static constexpr int kLastColumn = kColumns - 1;
+    // Every run computes at least these generations.
+    static constexpr int kStandardGenerations = 100;
     // Column 0 of a memory row holding no curve.
     static constexpr double kEmptyMark = -1.0;
 
     double courbes[kRows][kColumns] = {};
+    // The last generation each row holds: 100, or more for a longer run, so
+    // that a graph of more generations never draws a row past its own data.
+    int lastGeneration[kRows] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
     int numcourbe = 0;  // memory row the next recorded run writes
     bool raz = false;   // reset pending: runs record nothing meanwhile
 
@@ -23,6 +28,8 @@ struct CurveStore {
     void advance();
     // Marks every memory row empty and restarts at row 1 (sets raz too).
     void emptyMemory();
+    // The last column of row r that a graph of nbgen generations draws.
+    int lastDrawnColumn(int r, int nbgen) const { return nbgen < lastGeneration[r] ? nbgen : lastGeneration[r]; }
     // True when memory row r (1..10) holds a curve.
     bool holdsCurve(int r) const { return courbes[r][0] != kEmptyMark; }
 };

@@ -11,7 +11,7 @@ constexpr int kMaxNbgen = CurveStore::kLastColumn;
 // How many generations a run computes: always 100, or nbgen when it asks for more.
 inline int generationsFor(int nbgen)
 {
-    return std::max(100, nbgen);
+    return std::max(CurveStore::kStandardGenerations, nbgen);
 }
 
 // Whether a run accepts to show nbgen generations.

@@ -149,6 +149,16 @@ void CurveStoreTest::longRunsFillTheirColumns()
     QCOMPARE(store.courbes[1][150], out.curve[150]);
     QCOMPARE(store.courbes[1][151], 0.0);
     QCOMPARE(store.numcourbe, 2);
+    QCOMPARE(store.lastDrawnColumn(1, 200), 150);
+    QCOMPARE(store.lastDrawnColumn(1, 120), 120);
+
+    // A later run of 100 generations in that row draws no further than 100.
+    SelectionOutcome shorter;
+    QCOMPARE(computeSelection({100, 0.1, 1, 1, 0.9}, shorter), SelectionRefusal::None);
+    store.numcourbe = 1;
+    recordSelection({100, 0.1, 1, 1, 0.9}, shorter, store);
+    QCOMPARE(store.lastDrawnColumn(1, 200), 100);
+    QCOMPARE(store.lastDrawnColumn(0, 200), 100);
 }
 
 void CurveStoreTest::overflowIsRefused_data()

@@ -70,6 +70,7 @@ private slots:
     void oneGenerationIsOneSegment();
     void generationsUpToTheLastColumn();
     void valuesFarOutsideTheUnitRange();
+    void rowsStopAtTheirLastGeneration();
 
 private:
     DrawingSurface *makeSurface(int width, int height);
@@ -451,6 +452,7 @@ void TestGraph::generationsUpToTheLastColumn()
     CurveStore store = emptyStore();
     fillRow(store, 0, 0.5);
     store.courbes[0][CurveStore::kLastColumn] = 1.0;
+    store.lastGeneration[0] = CurveStore::kLastColumn;  // a run of 200 generations
     QVERIFY(drawScreenFrame(*surface, geometry, 200, options(true), QString()));
     QVERIFY(drawScreenCurves(*surface, geometry, store, 200, options(true)));
     const QImage &image = surface->presentedImage();
@@ -481,6 +483,30 @@ void TestGraph::valuesFarOutsideTheUnitRange()
     // NaN counts as 0.
     QCOMPARE(image.pixelColor(50 + 80 * 412 / 100, 324), clRed);
     QCOMPARE(image.pixelColor(450, half), clRed);
+}
+
+void TestGraph::rowsStopAtTheirLastGeneration()
+{
+    // A remembered run of 100 generations under a graph of 150: its gray curve
+    // ends at generation 100 instead of dropping onto the 0 % line.
+    DrawingSurface *surface = makeSurface(512, 374);
+    const ScreenGeometry geometry = ScreenGeometry::forSurface(512, 374);
+    CurveStore store = emptyStore();
+    store.startCurve(0.5);
+    for (int g = 1; g <= 100; ++g)
+        store.recordGeneration(g, 0.5);
+    store.advance();
+    store.startCurve(0.25);
+    for (int g = 1; g <= 150; ++g)
+        store.recordGeneration(g, 0.25);
+    QVERIFY(drawScreenFrame(*surface, geometry, 150, options(true), QString()));
+    QVERIFY(drawScreenCurves(*surface, geometry, store, 150, options(true)));
+    const QImage &image = surface->presentedImage();
+    const int x100 = 50 + 100 * 412 / 150;
+    QCOMPARE(image.pixelColor(x100 - 2, 177), clGray);
+    QVERIFY(columnsOf(image, 177, clGray, x100 + 1).isEmpty());
+    QVERIFY(columnsOf(image, 324, clGray).isEmpty());
+    QCOMPARE(image.pixelColor(450, 30 + 294 - qRound(294 * 0.25)), clRed);
 }
 
 QTEST_MAIN(TestGraph)
