@@ -14,6 +14,15 @@
 
 namespace graphprobe {
 
+// Generations 0, step, 2 step ... up to last: where the ticks should stand.
+inline QList<int> generationsEvery(int step, int last)
+{
+    QList<int> generations;
+    for (int g = 0; g <= last; g += step)
+        generations << g;
+    return generations;
+}
+
 inline QImage blankImage(QSize size, int dpi, QColor paper)
 {
     QImage image(size, QImage::Format_RGB32);

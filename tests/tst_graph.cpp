@@ -251,21 +251,15 @@ void TestGraph::tickSteps_data()
 {
     QTest::addColumn<int>("nbgen");
     QTest::addColumn<QList<int>>("generations");
-    auto range = [](int step, int last) {
-        QList<int> g;
-        for (int i = 0; i <= last; i += step)
-            g << i;
-        return g;
-    };
-    QTest::newRow("1") << 1 << range(1, 1);
-    QTest::newRow("10") << 10 << range(1, 10);
-    QTest::newRow("11: no tick at 11") << 11 << range(2, 10);
-    QTest::newRow("20") << 20 << range(2, 20);
-    QTest::newRow("21") << 21 << range(5, 20);
-    QTest::newRow("50") << 50 << range(5, 50);
-    QTest::newRow("51") << 51 << range(10, 50);
-    QTest::newRow("55: none at the right end") << 55 << range(10, 50);
-    QTest::newRow("200") << 200 << range(10, 200);
+    QTest::newRow("1") << 1 << generationsEvery(1, 1);
+    QTest::newRow("10") << 10 << generationsEvery(1, 10);
+    QTest::newRow("11: no tick at 11") << 11 << generationsEvery(2, 10);
+    QTest::newRow("20") << 20 << generationsEvery(2, 20);
+    QTest::newRow("21") << 21 << generationsEvery(5, 20);
+    QTest::newRow("50") << 50 << generationsEvery(5, 50);
+    QTest::newRow("51") << 51 << generationsEvery(10, 50);
+    QTest::newRow("55: none at the right end") << 55 << generationsEvery(10, 50);
+    QTest::newRow("200") << 200 << generationsEvery(10, 200);
     QTest::newRow("negative") << -5 << QList<int>();
     QTest::newRow("zero") << 0 << QList<int>();
     QTest::newRow("201, past the store") << 201 << QList<int>();

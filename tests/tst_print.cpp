@@ -165,17 +165,11 @@ void TestPrint::tickSteps_data()
 {
     QTest::addColumn<int>("nbgen");
     QTest::addColumn<QList<int>>("generations");
-    auto range = [](int step, int last) {
-        QList<int> g;
-        for (int i = 0; i <= last; i += step)
-            g << i;
-        return g;
-    };
-    QTest::newRow("10") << 10 << range(1, 10);
-    QTest::newRow("20") << 20 << range(2, 20);
-    QTest::newRow("50") << 50 << range(5, 50);
-    QTest::newRow("55: none at 55") << 55 << range(10, 50);
-    QTest::newRow("100") << 100 << range(10, 100);
+    QTest::newRow("10") << 10 << generationsEvery(1, 10);
+    QTest::newRow("20") << 20 << generationsEvery(2, 20);
+    QTest::newRow("50") << 50 << generationsEvery(5, 50);
+    QTest::newRow("55: none at 55") << 55 << generationsEvery(10, 50);
+    QTest::newRow("100") << 100 << generationsEvery(10, 100);
     QTest::newRow("negative") << -3 << QList<int>();
     QTest::newRow("zero") << 0 << QList<int>();
     QTest::newRow("1000000") << 1000000 << QList<int>();
