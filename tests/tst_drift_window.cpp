@@ -13,7 +13,8 @@ struct Drift {
     RecordingDialogs dialogs;
     int tag = 2;
     uint64_t tick = 0;
-    RandomSource random{[this] { return tick += 7919; }};
+    std::function<uint64_t()> clock = [this] { return tick += 7919; };
+    RandomSource random{[this] { return clock(); }};
     MemoryPanel controls, results;
     TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
 
@@ -41,6 +42,7 @@ private slots:
     void fixedFromTheStart_data();
     void fixedFromTheStart();
     void shortGraphStillReportsGeneration100();
+    void lossAtGeneration100();
     void refusals_data();
     void refusals();
     void razPathWritesNoNumbers();
@@ -105,6 +107,37 @@ void DriftWindowTest::shortGraphStillReportsGeneration100()
         const double p = d.window.store.courbes[0][g];
         QVERIFY(p == 0.0 || p == 0.5 || p == 1.0);
     }
+}
+
+namespace {
+
+// A seed whose two draws below 10000 give `count` genes of allele 1 at p = 0.5.
+uint32_t seedDrawing(int count)
+{
+    for (uint32_t seed = 0;; ++seed) {
+        RandomSource source([] { return uint64_t(0); }, seed);
+        const int drawn = (source.drawBelow(10000) < 5000) + (source.drawBelow(10000) < 5000);
+        if (drawn == count)
+            return seed;
+    }
+}
+
+} // namespace
+
+void DriftWindowTest::lossAtGeneration100()
+{
+    // N = 1: both alleles stay for 99 generations, allele 1 is lost at the 100th.
+    Drift d;
+    const uint32_t keep = seedDrawing(1), lose = seedDrawing(0);
+    int generation = 0;
+    d.clock = [&] { return uint64_t(++generation < 100 ? keep : lose); };
+    d.set("20", "1", "0.5");
+    d.window.affichecourbeClick();
+    QCOMPARE(generation, 100);
+    QCOMPARE(d.window.store.courbes[0][99], 0.5);
+    QCOMPARE(d.window.store.courbes[0][100], 0.0);
+    QCOMPARE(d.result("dispa"), QStringLiteral("L'allèle 'A' a disparu à la 100ème génération."));
+    QCOMPARE(d.result("ff22"), QStringLiteral("1"));
 }
 
 void DriftWindowTest::refusals_data()

@@ -70,6 +70,7 @@ private slots:
     void panelCommandSwitches();
     void aboutReturnsToTheSameWindow();
     void closeFromOutsideEndsTheProgram();
+    void programCloseWithSameTagShowsAgain();
     void quitProgramEndsFromAnyWindow();
     void missingAboutPageIsExplained();
 };
@@ -202,6 +203,26 @@ void SwitchingTest::closeFromOutsideEndsTheProgram()
     s.launcher().FormActivate();
     QCOMPARE(s.launcher().Tag, 0);
     QVERIFY(!s.drift().isVisible());
+}
+
+void SwitchingTest::programCloseWithSameTagShowsAgain()
+{
+    Started s;
+    Script script{
+        [&] {
+            s.see();
+            s.selection().Construirelacourbe1->trigger();
+            s.selection().Close();  // Tag still 1
+        },
+        [&] {
+            s.see();
+            QVERIFY(!s.selection().store.holdsCurve(1));  // a new showing, a new activation
+            s.selection().Quitter1->trigger();
+        },
+    };
+    script.start();
+    s.launcher().FormActivate();
+    QCOMPARE(s.shown, QStringList({"selection", "selection"}));
 }
 
 void SwitchingTest::quitProgramEndsFromAnyWindow()

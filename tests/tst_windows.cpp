@@ -232,7 +232,9 @@ void WindowsTest::shortcutsWorkInsidePanels()
     view->setFocus();
     QTRY_VERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window.store.numcourbe, 2);
+    QCOMPARE(window.store.numcourbe, 2);  // one run, not one from the menu and one from the field
+    QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w.dialogs.printerDialogs, 1);
 
     QTest::keyClick(view, Qt::Key_F4, Qt::AltModifier);
     QCOMPARE(w.tag, 0);
