@@ -1,0 +1,71 @@
+// The menu bar of the simulation window frame, the same in both windows.
+#include "simulationwindow.h"
+
+#include <QMenuBar>
+
+QAction *SimulationWindow::addItem(QMenu *menu, const char *name, const QString &caption,
+                                   void (SimulationWindow::*handler)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void SimulationWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    Fichier1 = bar->addMenu(QStringLiteral("&Fichier"));
+    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Imprimer1 = addItem(Fichier1, "Imprimer1", QStringLiteral("Im&primer"), &SimulationWindow::Imprimer1Click);
+    Imprimer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Fichier1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Quitter1 = addItem(Fichier1, "Quitter1", QStringLiteral("&Quitter"), &SimulationWindow::Quitter1Click);
+    Quitter1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    Affichage1 = bar->addMenu(QStringLiteral("&Affichage"));
+    Affichage1->setObjectName(QStringLiteral("Affichage1"));
+    Construirelacourbe1 = addItem(Affichage1, "Construirelacourbe1", QStringLiteral("Construire la courbe"),
+                                  &SimulationWindow::Construirelacourbe1Click);
+    // The main Enter key and the keypad's both count.
+    Construirelacourbe1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    // A checkable item flips its own tick when chosen, so its menu action only
+    // runs; the ...Click handlers flip it themselves for callers in the code.
+    Graphiquesurfondblanc1 = addItem(Affichage1, "Graphiquesurfondblanc1", QStringLiteral("Graphique sur fond blanc"),
+                                     &SimulationWindow::affichecourbeClick);
+    raitpais1 = addItem(Affichage1, "raitpais1", QStringLiteral("Trait épais"), &SimulationWindow::affichecourbeClick);
+    Plusieurscourbes1 = addItem(Affichage1, "Plusieurscourbes1", QStringLiteral("Plusieurs courbes"),
+                                &SimulationWindow::affichecourbeClick);
+    for (QAction *option : {Graphiquesurfondblanc1, raitpais1, Plusieurscourbes1}) {
+        option->setCheckable(true);
+        option->setChecked(true);
+    }
+    Effacerlescourbesmmorises1 = addItem(Affichage1, "Effacerlescourbesmmorises1", QStringLiteral("Effacer toutes les courbes"),
+                                         &SimulationWindow::Effacerlescourbesmmorises1Click);
+
+    // Never added to the bar: its two handlers are called by the code only.
+    Menucach1 = new QMenu(QStringLiteral("Menu caché"), this);
+    Menucach1->setObjectName(QStringLiteral("Menucach1"));
+    effacerecran = addItem(Menucach1, "effacerecran", QStringLiteral("Effacer l'écran"), &SimulationWindow::effacerecranClick);
+    affichecourbe = addItem(Menucach1, "affichecourbe", QStringLiteral("Afficher la courbe"),
+                            &SimulationWindow::affichecourbeClick);
+
+    Fentre1 = bar->addMenu(QStringLiteral("Fenêtre"));
+    Fentre1->setObjectName(QStringLiteral("Fentre1"));
+    Slectionnaturelle1 = addItem(Fentre1, "Slectionnaturelle1", QStringLiteral("Sélection naturelle"), nullptr);
+    Drivegntique1 = addItem(Fentre1, "Drivegntique1", QStringLiteral("Dérive génétique"), nullptr);
+    for (QAction *item : {Slectionnaturelle1, Drivegntique1})
+        item->setCheckable(true);
+
+    Aide1 = bar->addMenu(QStringLiteral("&Aide"));
+    Aide1->setObjectName(QStringLiteral("Aide1"));
+    auteur1 = addItem(Aide1, "auteur1", QStringLiteral("A propos de l'auteur"), &SimulationWindow::auteur1Click);
+
+    bar->addAction(QString());  // an empty entry of the bar, with no action
+    Credits1 = bar->addAction(QStringLiteral("Bralune — par l'équipe Bralune"));
+    Credits1->setObjectName(QStringLiteral("Credits1"));
+    connect(Credits1, &QAction::triggered, this, [this] { guarded([this] { auteur1Click(); }); });
+}
