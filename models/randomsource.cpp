@@ -12,6 +12,22 @@ uint64_t RandomSource::monotonicNanoseconds()
     return uint64_t(now.tv_sec) * 1'000'000'000u + uint64_t(now.tv_nsec);
 }
 
+uint32_t RandomSource::scramble(uint32_t x)
+{
+    // Each step (xor-shift, multiplication by an odd constant) is invertible.
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
+}
+
+uint64_t RandomSource::scrambledClockReading()
+{
+    return scramble(uint32_t(monotonicNanoseconds()));
+}
+
 RandomSource::RandomSource(Clock clock, uint32_t state)
     : m_clock(std::move(clock)), m_state(state)
 {

@@ -23,13 +23,7 @@ RandomSource::Clock replayClock(uint32_t start, std::shared_ptr<int> reads = {})
     return [next = start, reads]() mutable {
         if (reads)
             ++*reads;
-        uint32_t x = next++;
-        x ^= x >> 16;
-        x *= 0x7FEB352Du;
-        x ^= x >> 15;
-        x *= 0x846CA68Bu;
-        x ^= x >> 16;
-        return uint64_t(x);
+        return uint64_t(RandomSource::scramble(next++));
     };
 }
 
@@ -107,6 +101,7 @@ private slots:
     void effectifOneGivesHalves();
     void refusesInputsOutOfRange();
     void followsWrightFisherStatistics();
+    void programClockGivesUnbiasedFixation();
 };
 
 void TestDriftModel::drawsFromStateZero()
@@ -430,6 +425,26 @@ void TestDriftModel::followsWrightFisherStatistics()
                  qPrintable(QStringLiteral("t %1: mean 2pq %2, expected %3 (error %4)")
                                 .arg(times[i]).arg(mean).arg(expected).arg(error)));
     }
+}
+
+void TestDriftModel::programClockGivesUnbiasedFixation()
+{
+    // The program's own clock, read afresh at each generation: with N = 5 and
+    // f0 = 0.5 allele 1 is fixed in half the runs. Raw clock readings as seeds
+    // gave 44 to 48 %, 5 to 16 standard errors off.
+    constexpr int runs = 20000;
+    RandomSource random;
+    int fixed = 0, lost = 0;
+    for (int run = 0; run < runs; ++run) {
+        CurveStore store = storeAtRow(1);
+        const double p = runDrift(100, 5, 0.5, random, store).finalP;
+        fixed += p == 1.0;
+        lost += p == 0.0;
+    }
+    QVERIFY(fixed + lost > runs * 0.99);
+    const double share = double(fixed) / (fixed + lost);
+    QVERIFY2(std::abs(share - 0.5) < 4 * std::sqrt(0.25 / (fixed + lost)),
+             qPrintable(QStringLiteral("allele 1 fixed in %1 of runs").arg(share)));
 }
 
 QTEST_GUILESS_MAIN(TestDriftModel)
