@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 
 // A labelled text field of a control panel. The document binds `text` to
 // its panel variable and writes the variable back on `edited`; `accepted`
-// comes when Return or Enter is pressed in the field.
+// comes when Return or Enter is pressed in the field. In a column it takes
+// a share of the spare height, up to a fixed row height.
 FocusScope {
     id: row
 
@@ -17,6 +19,9 @@ FocusScope {
 
     implicitWidth: caption.implicitWidth + fieldWidth + unit * 0.6
     implicitHeight: Math.max(caption.implicitHeight, field.implicitHeight)
+    Layout.fillWidth: true
+    Layout.fillHeight: true
+    Layout.maximumHeight: unit * 2.8
 
     Text {
         id: caption

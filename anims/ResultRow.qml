@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Layouts
 
 // One line of a results table: a label, then the values of the initial and
-// of the final generation. Every text is shown as plain text.
+// of the final generation. Every text is shown as plain text. In a column
+// it takes the full width and, unless a header, a share of the spare height
+// up to `growth` times its own height.
 Item {
     id: row
 
@@ -13,6 +16,8 @@ Item {
     property real labelShare: 0.4
     // A header line: smaller captions, no value boxes.
     property bool header: false
+    // The most a line may grow, as a multiple of its own height.
+    property real growth: 1.35
 
     readonly property real cellWidth: Math.min((width * (1 - labelShare) - unit * 0.5) / 2, unit * 9)
     // Left edge of the first value column; the label takes what is left of it.
@@ -20,6 +25,9 @@ Item {
 
     implicitHeight: header ? Math.max(firstCell.implicitHeight, secondCell.implicitHeight) + unit * 0.2
                            : Math.max(unit * 1.85, caption.implicitHeight + unit * 0.3)
+    Layout.fillWidth: true
+    Layout.fillHeight: !header
+    Layout.maximumHeight: implicitHeight * growth
 
     Text {
         id: caption

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 // result as text into the root's string properties: the labels (nom11,
 // nom12, nom22, noma1, noma2), the initial values (fi…, wi) and the values
 // at the last generation shown (ff…, wf). An empty value shows nothing.
-Rectangle {
+ResultPanel {
     id: root
 
     property string nom11
@@ -28,114 +28,22 @@ Rectangle {
 
     signal fsCommand(string command, string args)
 
-    // Text unit in pixels, following the panel's size.
-    readonly property real u: Math.max(8, Math.min(height / 24, width / 34))
+    ResultHeading { unit: root.u; text: "Fréquences des allèles" }
+    ResultRow { unit: root.u; label: root.noma1; initialValue: root.fi1; finalValue: root.ff1 }
+    ResultRow { unit: root.u; label: root.noma2; initialValue: root.fi2; finalValue: root.ff2 }
 
-    function play() { content.play() }
+    ResultHeading { Layout.topMargin: root.u * 0.2; unit: root.u; text: "Fréquences des génotypes" }
+    ResultRow { unit: root.u; label: root.nom11; initialValue: root.fi11; finalValue: root.ff11 }
+    ResultRow { unit: root.u; label: root.nom12; initialValue: root.fi12; finalValue: root.ff12 }
+    ResultRow { unit: root.u; label: root.nom22; initialValue: root.fi22; finalValue: root.ff22 }
 
-    implicitWidth: 512
-    implicitHeight: 376
-    color: "#808000"
-
-    PanelContent {
-        id: content
-        anchors.fill: parent
-        anchors.margins: root.u * 0.8
-        rise: root.u
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: root.u * 0.2
-
-            Text {
-                Layout.fillWidth: true
-                text: "Résultats"
-                color: "white"
-                font.pixelSize: root.u * 1.3
-                font.bold: true
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                unit: root.u
-                header: true
-                initialValue: "Génération initiale"
-                finalValue: "Génération finale"
-            }
-            Text {
-                text: "Fréquences des allèles"
-                color: "#fff3b0"
-                font.pixelSize: root.u * 0.85
-                font.bold: true
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.35
-                unit: root.u
-                label: root.noma1
-                initialValue: root.fi1
-                finalValue: root.ff1
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.35
-                unit: root.u
-                label: root.noma2
-                initialValue: root.fi2
-                finalValue: root.ff2
-            }
-            Text {
-                Layout.topMargin: root.u * 0.2
-                text: "Fréquences des génotypes"
-                color: "#fff3b0"
-                font.pixelSize: root.u * 0.85
-                font.bold: true
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.35
-                unit: root.u
-                label: root.nom11
-                initialValue: root.fi11
-                finalValue: root.ff11
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.35
-                unit: root.u
-                label: root.nom12
-                initialValue: root.fi12
-                finalValue: root.ff12
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.35
-                unit: root.u
-                label: root.nom22
-                initialValue: root.fi22
-                finalValue: root.ff22
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.topMargin: root.u * 0.2
-                Layout.bottomMargin: root.u * 0.1
-                implicitHeight: 1
-                color: Qt.rgba(1, 1, 1, 0.35)
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.35
-                unit: root.u
-                label: "Valeur sélective moyenne"
-                initialValue: root.wi
-                finalValue: root.wf
-            }
-            Item { Layout.fillHeight: true }
-        }
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.topMargin: root.u * 0.2
+        Layout.bottomMargin: root.u * 0.1
+        implicitHeight: 1
+        color: Qt.rgba(1, 1, 1, 0.35)
     }
+    ResultRow { unit: root.u; label: "Valeur sélective moyenne"; initialValue: root.wi; finalValue: root.wf }
+    Item { Layout.fillHeight: true }
 }

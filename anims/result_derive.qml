@@ -6,7 +6,7 @@ import QtQuick.Layouts
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
 // (ff…) the run, and dispa, the sentence telling when an allele disappeared.
 // wf exists only to be emptied by the reset. An empty value shows nothing.
-Rectangle {
+ResultPanel {
     id: root
 
     property string nom11
@@ -23,104 +23,44 @@ Rectangle {
 
     signal fsCommand(string command, string args)
 
-    // Text unit in pixels, following the panel's size.
-    readonly property real u: Math.max(8, Math.min(height / 24, width / 34))
+    spacing: root.u * 0.25
 
-    function play() { content.play() }
+    ResultHeading { unit: root.u; text: "Fréquences des génotypes" }
+    ResultRow { unit: root.u; growth: 1.6; label: root.nom11; initialValue: root.fi11; finalValue: root.ff11 }
+    ResultRow { unit: root.u; growth: 1.6; label: root.nom12; initialValue: root.fi12; finalValue: root.ff12 }
+    ResultRow { unit: root.u; growth: 1.6; label: root.nom22; initialValue: root.fi22; finalValue: root.ff22 }
 
-    implicitWidth: 512
-    implicitHeight: 376
-    color: "#808000"
+    // The sentence telling which allele disappeared, shown once there is one.
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.topMargin: root.u * 0.6
+        implicitHeight: lost.implicitHeight + root.u
+        visible: root.dispa !== ""
+        radius: root.u * 0.4
+        color: Qt.rgba(0, 0, 0, 0.22)
+        border.color: "#fff3b0"
 
-    PanelContent {
-        id: content
-        anchors.fill: parent
-        anchors.margins: root.u * 0.8
-        rise: root.u
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: root.u * 0.25
-
-            Text {
-                Layout.fillWidth: true
-                text: "Résultats"
-                color: "white"
-                font.pixelSize: root.u * 1.3
-                font.bold: true
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                unit: root.u
-                header: true
-                initialValue: "Génération initiale"
-                finalValue: "Génération finale"
-            }
-            Text {
-                text: "Fréquences des génotypes"
-                color: "#fff3b0"
-                font.pixelSize: root.u * 0.85
-                font.bold: true
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.6
-                unit: root.u
-                label: root.nom11
-                initialValue: root.fi11
-                finalValue: root.ff11
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.6
-                unit: root.u
-                label: root.nom12
-                initialValue: root.fi12
-                finalValue: root.ff12
-            }
-            ResultRow {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.maximumHeight: implicitHeight * 1.6
-                unit: root.u
-                label: root.nom22
-                initialValue: root.fi22
-                finalValue: root.ff22
-            }
-
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.topMargin: root.u * 0.6
-                implicitHeight: lost.implicitHeight + root.u
-                visible: root.dispa !== ""
-                radius: root.u * 0.4
-                color: Qt.rgba(0, 0, 0, 0.22)
-                border.color: "#fff3b0"
-
-                Text {
-                    id: lost
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.margins: root.u * 0.6
-                    text: root.dispa
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    color: "white"
-                    font.pixelSize: root.u * 1.05
-                }
-            }
-            Item { Layout.fillHeight: true }
-            Text {
-                Layout.fillWidth: true
-                text: "Génération finale : la 100e, ou la dernière affichée au-delà de 100."
-                color: "#fff3b0"
-                font.pixelSize: root.u * 0.75
-                font.italic: true
-                wrapMode: Text.WordWrap
-            }
+        Text {
+            id: lost
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: root.u * 0.6
+            text: root.dispa
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: "white"
+            font.pixelSize: root.u * 1.05
         }
+    }
+    Item { Layout.fillHeight: true }
+    Text {
+        Layout.fillWidth: true
+        text: "Génération finale : la 100e, ou la dernière affichée au-delà de 100."
+        textFormat: Text.PlainText
+        color: "#fff3b0"
+        font.pixelSize: root.u * 0.75
+        font.italic: true
+        wrapMode: Text.WordWrap
     }
 }

@@ -2,39 +2,17 @@ import QtQuick
 
 // Text panel of the natural-selection window: what the model does, in words
 // a pupil can follow, and how to read the graph. No variables, no commands.
-Rectangle {
-    id: root
-
-    function play() { content.play() }
-
-    implicitWidth: 512
-    implicitHeight: 376
-    color: "black"
-
-    PanelContent {
-        id: content
-        anchors.fill: parent
-        anchors.margins: unit * 0.8
-        rise: unit
-
-        // Text unit in pixels, following the panel's size.
-        readonly property real unit: Math.max(8, Math.min(root.height / 26, root.width / 38))
-
-        TextPage {
-            anchors.fill: parent
-            unit: content.unit
-            title: "La sélection naturelle"
-            paragraphs: [
-                "Un gène existe sous deux formes, les allèles\u00a01 et\u00a02 (par exemple A et a). "
-                + "Chaque individu en porte deux : son génotype est A//A, A//a ou a//a.",
-                "La valeur sélective d'un génotype dit combien de descendants il laisse : "
-                + "1 pour une réussite normale, 0.8 pour 20\u00a0% de descendants en moins, 0 pour aucun. "
-                + "La valeur sélective moyenne est celle de toute la population.",
-                "Si p est la fréquence de l'allèle\u00a01 et q\u00a0=\u00a01\u00a0−\u00a0p celle de l'allèle\u00a02, les génotypes "
-                + "sont dans les proportions p², 2pq et q² (Hardy-Weinberg). À chaque génération, "
-                + "les génotypes les plus favorisés laissent plus de descendants : leurs allèles "
-                + "deviennent plus fréquents et p change. Sans hasard : mêmes valeurs, même courbe."
-            ]
-        }
-    }
+TextPanel {
+    title: "La sélection naturelle"
+    paragraphs: [
+        "Un gène existe sous deux formes, les allèles\u00a01 et\u00a02 (par exemple A et a). "
+        + "Chaque individu en porte deux : son génotype est A//A, A//a ou a//a.",
+        "La valeur sélective d'un génotype dit combien de descendants il laisse : "
+        + "1 pour une réussite normale, 0.8 pour 20\u00a0% de descendants en moins, 0 pour aucun. "
+        + "La valeur sélective moyenne est celle de toute la population.",
+        "Si p est la fréquence de l'allèle\u00a01 et q\u00a0=\u00a01\u00a0−\u00a0p celle de l'allèle\u00a02, les génotypes "
+        + "sont dans les proportions p², 2pq et q² (Hardy-Weinberg). À chaque génération, "
+        + "les génotypes les plus favorisés laissent plus de descendants : leurs allèles "
+        + "deviennent plus fréquents et p change. Sans hasard : mêmes valeurs, même courbe."
+    ]
 }

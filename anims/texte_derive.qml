@@ -2,39 +2,17 @@ import QtQuick
 
 // Text panel of the genetic-drift window: what the model does, in words a
 // pupil can follow, and how to read the graph. No variables, no commands.
-Rectangle {
-    id: root
-
-    function play() { content.play() }
-
-    implicitWidth: 512
-    implicitHeight: 376
-    color: "black"
-
-    PanelContent {
-        id: content
-        anchors.fill: parent
-        anchors.margins: unit * 0.8
-        rise: unit
-
-        // Text unit in pixels, following the panel's size.
-        readonly property real unit: Math.max(8, Math.min(root.height / 26, root.width / 38))
-
-        TextPage {
-            anchors.fill: parent
-            unit: content.unit
-            title: "La dérive génétique"
-            paragraphs: [
-                "La population compte N individus. Chacun porte deux exemplaires du gène : "
-                + "il y a donc 2N gènes, de l'allèle\u00a01 ou de l'allèle\u00a02.",
-                "À chaque génération, les 2N gènes des enfants sont tirés au hasard parmi ceux "
-                + "des parents, comme des billes piochées dans un sac. Aucun allèle n'est favorisé : "
-                + "seul le hasard fait varier p, la fréquence de l'allèle\u00a01. Relancez : la courbe "
-                + "change à chaque fois.",
-                "Quand p tombe à 0, l'allèle\u00a01 a disparu ; quand p atteint 100\u00a0%, il est fixé et "
-                + "c'est l'allèle\u00a02 qui a disparu. C'est définitif. Plus la population est petite, "
-                + "plus cela arrive vite : comparez N\u00a0=\u00a010 et N\u00a0=\u00a01000."
-            ]
-        }
-    }
+TextPanel {
+    title: "La dérive génétique"
+    paragraphs: [
+        "La population compte N individus. Chacun porte deux exemplaires du gène : "
+        + "il y a donc 2N gènes, de l'allèle\u00a01 ou de l'allèle\u00a02.",
+        "À chaque génération, les 2N gènes des enfants sont tirés au hasard parmi ceux "
+        + "des parents, comme des billes piochées dans un sac. Aucun allèle n'est favorisé : "
+        + "seul le hasard fait varier p, la fréquence de l'allèle\u00a01. Relancez : la courbe "
+        + "change à chaque fois.",
+        "Quand p tombe à 0, l'allèle\u00a01 a disparu ; quand p atteint 100\u00a0%, il est fixé et "
+        + "c'est l'allèle\u00a02 qui a disparu. C'est définitif. Plus la population est petite, "
+        + "plus cela arrive vite : comparez N\u00a0=\u00a010 et N\u00a0=\u00a01000."
+    ]
 }

@@ -113,6 +113,8 @@ private slots:
     void controlFieldsBoundBothWays();
     void controlCommands_data();
     void controlCommands();
+    void controlButtonsFollowPanelSize_data();
+    void controlButtonsFollowPanelSize();
     void fitnessLabelsFollowAlleleNames();
     void screenshots_data();
     void screenshots();
@@ -477,6 +479,44 @@ void TestPanelHost::controlCommands()
     QCOMPARE(spy.at(0), (QList<QVariant>{"lancer", ""}));
     QCOMPARE(spy.at(1), (QList<QVariant>{"bascule", ""}));
     QCOMPARE(spy.at(2), (QList<QVariant>{"auteur", ""}));
+}
+
+void TestPanelHost::controlButtonsFollowPanelSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("controles") << "controles.qml";
+    QTest::newRow("controles_derive") << "controles_derive.qml";
+}
+
+// Every button keeps room for its whole caption when the panel is shown
+// larger than its natural size, and again after the panel is resized.
+void TestPanelHost::controlButtonsFollowPanelSize()
+{
+    QFETCH(QString, file);
+    ShownPanel panel(anim(file), QSize(960, 540));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    const QList<QQuickItem *> buttons = findItems(panel.root(), [](QQuickItem *i) {
+        return i->inherits("QQuickAbstractButton");
+    });
+    QCOMPARE(buttons.size(), 3);
+    // The first button smaller than its content, or "" when they all fit.
+    const auto cramped = [&buttons] {
+        for (QQuickItem *b : buttons) {
+            if (b->width() < b->implicitWidth() - 1 || b->height() < b->implicitHeight() - 1)
+                return QString("%1: %2x%3 for %4x%5")
+                    .arg(b->property("text").toString())
+                    .arg(b->width()).arg(b->height())
+                    .arg(b->implicitWidth()).arg(b->implicitHeight());
+        }
+        return QString();
+    };
+    QTRY_COMPARE(cramped(), QString());
+    for (const QSize size : {QSize(500, 330), QSize(900, 600)}) {
+        panel.window.resize(size);
+        panel.host.widget()->setGeometry(QRect(QPoint(0, 0), size));
+        QTRY_COMPARE(panel.root()->size(), QSizeF(size));
+        QTRY_COMPARE(cramped(), QString());
+    }
 }
 
 // The fitness labels name the genotypes with the allele names of the panel.

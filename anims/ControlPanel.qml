@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Layouts
+
+// The frame both control panels share: a title, two boxes of fields side by
+// side, then the buttons "Lancer", the switch to the other window and
+// "À propos". The first field of the left box has the keyboard focus; Tab
+// goes through the fields, then the buttons. "Lancer", or Return or Enter in
+// a field, emits `command("lancer")`; the other buttons emit "bascule" and
+// "auteur". The document forwards `command` as its fsCommand.
+PanelFrame {
+    id: panel
+
+    property alias title: heading.text
+    // Caption of the button to the other window.
+    property alias switchCaption: switchButton.text
+    property alias leftTitle: leftBox.title
+    property alias leftFields: leftBox.fields
+    property alias rightTitle: rightBox.title
+    property alias rightFields: rightBox.fields
+
+    signal command(string name)
+
+    unitsHigh: 22
+    color: "#008080"
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: panel.u * 0.5
+
+        Text {
+            id: heading
+            Layout.fillWidth: true
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: panel.u * 1.3
+            font.bold: true
+            elide: Text.ElideRight
+        }
+
+        Item {
+            id: columns
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            readonly property real gap: panel.u * 0.8
+
+            FieldGroup {
+                id: leftBox
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: (columns.width - columns.gap) * 0.5
+                unit: panel.u
+                focusFirst: true
+                onAccepted: panel.command("lancer")
+            }
+            FieldGroup {
+                id: rightBox
+                anchors.left: leftBox.right
+                anchors.leftMargin: columns.gap
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                unit: panel.u
+                hint: "Touche Entrée\u00a0: lancer la simulation"
+                onAccepted: panel.command("lancer")
+            }
+        }
+
+        // The buttons are laid out in an item of their own, not directly in the
+        // column: Qt 6.4 can leave a layout nested in another with its buttons'
+        // old widths once the unit changes.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: buttons.implicitHeight
+
+            RowLayout {
+                id: buttons
+                anchors.fill: parent
+                spacing: panel.u * 0.6
+
+                PanelButton {
+                    unit: panel.u
+                    primary: true
+                    text: "Lancer"
+                    onClicked: panel.command("lancer")
+                }
+                Item { Layout.fillWidth: true }
+                PanelButton {
+                    id: switchButton
+                    unit: panel.u
+                    onClicked: panel.command("bascule")
+                }
+                PanelButton {
+                    unit: panel.u
+                    text: "À propos"
+                    onClicked: panel.command("auteur")
+                }
+            }
+        }
+    }
+}
