@@ -2,8 +2,8 @@
 #include "memorypanel.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
+#include "runwarnings.h"
 #include "uderive.h"
-#include "uprincipale.h"
 
 #include <QtTest>
 
@@ -144,13 +144,13 @@ void DriftWindowTest::refusals_data()
 {
     QTest::addColumn<QStringList>("inputs");  // nbgen, effectif, f0
     QTest::addColumn<QString>("warning");
-    QTest::newRow("nbgen 0") << QStringList{"0", "50", "0.5"} << kWarningGenerations;
-    QTest::newRow("nbgen 201") << QStringList{"201", "50", "0.5"} << kWarningGenerations;
-    QTest::newRow("effectif 0") << QStringList{"100", "0", "0.5"} << kWarningPopulation;
-    QTest::newRow("effectif negative") << QStringList{"100", "-3", "0.5"} << kWarningPopulation;
-    QTest::newRow("effectif too large") << QStringList{"100", "10000001", "0.5"} << kWarningPopulation;
-    QTest::newRow("f0 negative") << QStringList{"100", "50", "-0.1"} << kWarningFrequency;
-    QTest::newRow("f0 above 1") << QStringList{"100", "50", "1.5"} << kWarningFrequency;
+    QTest::newRow("nbgen 0") << QStringList{"0", "50", "0.5"} << RunWarnings::kGenerations;
+    QTest::newRow("nbgen 201") << QStringList{"201", "50", "0.5"} << RunWarnings::kGenerations;
+    QTest::newRow("effectif 0") << QStringList{"100", "0", "0.5"} << RunWarnings::kPopulation;
+    QTest::newRow("effectif negative") << QStringList{"100", "-3", "0.5"} << RunWarnings::kPopulation;
+    QTest::newRow("effectif too large") << QStringList{"100", "10000001", "0.5"} << RunWarnings::kPopulation;
+    QTest::newRow("f0 negative") << QStringList{"100", "50", "-0.1"} << RunWarnings::kFrequency;
+    QTest::newRow("f0 above 1") << QStringList{"100", "50", "1.5"} << RunWarnings::kFrequency;
 }
 
 void DriftWindowTest::refusals()

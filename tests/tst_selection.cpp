@@ -3,6 +3,7 @@
 #include "memorypanel.h"
 #include "numberformat.h"
 #include "recordingdialogs.h"
+#include "runwarnings.h"
 #include "uprincipale.h"
 
 #include <QAction>
@@ -103,12 +104,12 @@ void SelectionTest::refusals_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << kWarningZeroFitness;
-    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << kWarningZeroFitness;
-    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << kWarningSingleAllele;
-    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << kWarningGenerations;
-    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << kWarningGenerations;
-    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"} << kWarningOverflow;
+    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << RunWarnings::kZeroFitness;
+    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << RunWarnings::kZeroFitness;
+    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << RunWarnings::kSingleAllele;
+    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
+    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
+    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"} << RunWarnings::kOverflow;
 }
 
 void SelectionTest::refusals()
@@ -126,7 +127,7 @@ void SelectionTest::refusals()
     QCOMPARE(s.window.store.courbes[0][5], 0.123);
     QVERIFY(!s.window.store.holdsCurve(1));
     QCOMPARE(s.window.nbgen, inputs[0].toInt());  // the fields keep what was read
-    QVERIFY(kWarningSingleAllele.contains(QStringLiteral("population\rl'autre")));
+    QVERIFY(RunWarnings::kSingleAllele.contains(QStringLiteral("population\rl'autre")));
 }
 
 void SelectionTest::runWhileRazWritesOnlyLabels()

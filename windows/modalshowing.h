@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QEventLoop>
-#include <QPointer>
 
 // A window shown modally the way the windows expect: shown, activated once
 // visible, then a nested event loop that ends when the window is closed.
@@ -15,7 +14,6 @@ public:
         if (loop_.isRunning())
             loop_.quit();
     }
-    bool running() const { return loop_.isRunning(); }
 
 private:
     QEventLoop loop_;

@@ -5,12 +5,9 @@
 #include "driftrun.h"
 #include "numberformat.h"
 #include "panel.h"
-#include "uprincipale.h"
+#include "runwarnings.h"
 
 #include <QAction>
-
-const QString kWarningPopulation = QStringLiteral("L'effectif de la population doit être compris entre 1 et 10 000 000.");
-const QString kWarningFrequency = QStringLiteral("La fréquence initiale de l'allèle doit être comprise entre 0 et 1.");
 
 TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWidget *parent)
     : SimulationWindow(context,
@@ -64,9 +61,9 @@ void TFormDerive::affichecourbeClick()
     if (!store.raz) {
         switch (validateDrift(nbgen, effectif, f0)) {
         case DriftCheck::Accepted: break;
-        case DriftCheck::NbgenOutOfRange: warn(kWarningGenerations); return;
-        case DriftCheck::EffectifOutOfRange: warn(kWarningPopulation); return;
-        case DriftCheck::F0OutOfRange: warn(kWarningFrequency); return;
+        case DriftCheck::NbgenOutOfRange: warn(RunWarnings::kGenerations); return;
+        case DriftCheck::EffectifOutOfRange: warn(RunWarnings::kPopulation); return;
+        case DriftCheck::F0OutOfRange: warn(RunWarnings::kFrequency); return;
         }
 
         publishGenotypes(results(), f0, "fi11", "fi12", "fi22");

@@ -26,7 +26,3 @@ protected:
 private:
     RandomSource &random_;
 };
-
-// Warnings of the drift run.
-extern const QString kWarningPopulation;
-extern const QString kWarningFrequency;

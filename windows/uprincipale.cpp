@@ -4,19 +4,10 @@
 #include "conversions.h"
 #include "numberformat.h"
 #include "panel.h"
+#include "runwarnings.h"
 #include "selectionrun.h"
 
 #include <QAction>
-
-const QString kWarningZeroFitness = QStringLiteral("Les 3 valeurs sélectives sont nulles !\r"
-                                                   "La simulation n'est pas possible ...");
-const QString kWarningSingleAllele = QStringLiteral("Il n'y a qu'un seul allèle dans la population\r"
-                                                    "l'autre ayant une fréquence nulle).\r"
-                                                    "La simulation n'a pas d'intérêt ...");
-const QString kWarningGenerations = QStringLiteral("Le nombre de générations doit être compris entre 1 et 200.");
-const QString kWarningOverflow = QStringLiteral("Avec ces valeurs sélectives, les calculs dépasseraient les limites "
-                                                "des nombres de l'ordinateur.\r"
-                                                "Choisissez des valeurs sélectives plus petites.");
 
 TFormPrincipale::TFormPrincipale(const WindowContext &context, QWidget *parent)
     : SimulationWindow(context,
@@ -67,10 +58,10 @@ void TFormPrincipale::affichecourbeClick()
             refusal = computeSelection(inputs, outcome);
         switch (refusal) {
         case SelectionRefusal::None: break;
-        case SelectionRefusal::ZeroFitnessSum: warn(kWarningZeroFitness); return;
-        case SelectionRefusal::SingleAllele: warn(kWarningSingleAllele); return;
-        case SelectionRefusal::GenerationsOutOfRange: warn(kWarningGenerations); return;
-        case SelectionRefusal::Overflow: warn(kWarningOverflow); return;
+        case SelectionRefusal::ZeroFitnessSum: warn(RunWarnings::kZeroFitness); return;
+        case SelectionRefusal::SingleAllele: warn(RunWarnings::kSingleAllele); return;
+        case SelectionRefusal::GenerationsOutOfRange: warn(RunWarnings::kGenerations); return;
+        case SelectionRefusal::Overflow: warn(RunWarnings::kOverflow); return;
         }
 
         recordSelection(inputs, outcome, store);

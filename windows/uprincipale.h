@@ -20,9 +20,3 @@ protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return false; }
 };
-
-// Warning texts of the selection run; lines are separated by a single CR.
-extern const QString kWarningZeroFitness;
-extern const QString kWarningSingleAllele;
-extern const QString kWarningGenerations;
-extern const QString kWarningOverflow;
