@@ -6,7 +6,7 @@ TextPanel {
     title: "La sélection naturelle"
     paragraphs: [
         "Un gène existe sous deux formes, les allèles\u00a01 et\u00a02 (par exemple A et a). "
-        + "Chaque individu en porte deux : son génotype est A//A, A//a ou a//a.",
+        + "Chaque individu en porte deux : son génotype est A//\u2060A, A//\u2060a ou a//\u2060a.",
         "La valeur sélective d'un génotype dit combien de descendants il laisse : "
         + "1 pour une réussite normale, 0.8 pour 20\u00a0% de descendants en moins, 0 pour aucun. "
         + "La valeur sélective moyenne est celle de toute la population.",
