@@ -1,5 +1,7 @@
 #include "selectionrun.h"
 
+#include "genotypes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -39,9 +41,10 @@ SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &o
 
     out.fi1 = p;
     out.fi2 = q;
-    out.fi11 = static_cast<double>(ld(p) * p);
-    out.fi12 = static_cast<double>(ld(2) * p * q);
-    out.fi22 = static_cast<double>(ld(q) * q);
+    const Genotypes initial = genotypesOf(p, q);
+    out.fi11 = initial.f11;
+    out.fi12 = initial.f12;
+    out.fi22 = initial.f22;
     out.wmoy = meanFitness(in, p, q);
     out.wi = out.wmoy;
     if (!allFinite({q, out.fi11, out.fi12, out.fi22, out.wi}))
@@ -67,9 +70,10 @@ SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &o
         if (i == in.nbgen) {
             out.ff1 = p;
             out.ff2 = q;
-            out.ff11 = static_cast<double>(ld(p) * p);
-            out.ff12 = static_cast<double>(ld(2) * p * q);
-            out.ff22 = static_cast<double>(ld(q) * q);
+            const Genotypes last = genotypesOf(p, q);
+            out.ff11 = last.f11;
+            out.ff12 = last.f12;
+            out.ff22 = last.f22;
             out.wf = out.wmoy;
             if (!allFinite({out.ff11, out.ff12, out.ff22}))
                 return SelectionRefusal::Overflow;

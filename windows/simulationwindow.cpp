@@ -164,11 +164,12 @@ void SimulationWindow::setDefaults()
     store.raz = true;
     nbgen = 100;
     store.numcourbe = 1;
-    margex = 50;
-    margey = 30;
-    hauteur = DXGraph->height() - 2 * margey - 20;
-    largeur = DXGraph->width() - 2 * margex;
-    echelley = 1;
+    const ScreenGeometry geometry = ScreenGeometry::forSurface(DXGraph->width(), DXGraph->height());
+    margex = geometry.margex;
+    margey = geometry.margey;
+    hauteur = geometry.hauteur;
+    largeur = geometry.largeur;
+    echelley = geometry.echelley;
 }
 
 void SimulationWindow::Timer1Timer()

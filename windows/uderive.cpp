@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "conversions.h"
 #include "driftrun.h"
+#include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
@@ -40,11 +41,10 @@ namespace {
 // Hardy-Weinberg proportions p², 2pq, q² of a frequency p, published in order.
 void publishGenotypes(Panel &results, double p, const char *n11, const char *n12, const char *n22)
 {
-    using ld = long double;
-    const double q = static_cast<double>(1 - ld(p));
-    results.SetVariable(QLatin1String(n11), PanelNumber(static_cast<double>(ld(p) * p)));
-    results.SetVariable(QLatin1String(n12), PanelNumber(static_cast<double>(ld(2) * p * q)));
-    results.SetVariable(QLatin1String(n22), PanelNumber(static_cast<double>(ld(q) * q)));
+    const Genotypes genotypes = genotypesOf(p);
+    results.SetVariable(QLatin1String(n11), PanelNumber(genotypes.f11));
+    results.SetVariable(QLatin1String(n12), PanelNumber(genotypes.f12));
+    results.SetVariable(QLatin1String(n22), PanelNumber(genotypes.f22));
 }
 
 } // namespace
