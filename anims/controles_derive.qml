@@ -13,6 +13,8 @@ ControlPanel {
     property string nbgen: "100"
     property string effectif: "50"
     property string f0: "0.5"
+    // How many populations one launch runs side by side, each in its memory row.
+    property string nbpop: "1"
 
     signal fsCommand(string command, string args)
 
@@ -42,6 +44,11 @@ ControlPanel {
             label: "Générations affichées (1\u00a0à\u00a0200)"
             text: root.nbgen
             onEdited: root.nbgen = text
+        },
+        PanelField {
+            label: "Nombre de populations (1\u00a0à\u00a010)"
+            text: root.nbpop
+            onEdited: root.nbpop = text
         }
     ]
 }

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 // Results panel of the genetic-drift window. The program writes every
 // result as text into the root's string properties: the genotype labels
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
-// (ff…) the run, and dispa, the sentence telling when an allele disappeared.
+// (ff…) the run, dispa, the sentence telling when an allele disappeared,
+// and bilan, the tally of a launch of several populations.
 // wf exists only to be emptied by the reset. An empty value shows nothing.
 ResultPanel {
     id: root
@@ -13,6 +14,7 @@ ResultPanel {
     property string nom12
     property string nom22
     property string dispa
+    property string bilan
     property string fi11
     property string fi12
     property string fi22
@@ -30,29 +32,35 @@ ResultPanel {
     ResultRow { unit: root.u; growth: 1.6; label: root.nom12; initialValue: root.fi12; finalValue: root.ff12 }
     ResultRow { unit: root.u; growth: 1.6; label: root.nom22; initialValue: root.fi22; finalValue: root.ff22 }
 
-    // The sentence telling which allele disappeared, shown once there is one.
-    Rectangle {
+    // A sentence in a box of its own, shown once it has a text.
+    // (An inline component does not see the document's ids: it takes the unit.)
+    component Sentence: Rectangle {
+        property alias text: sentence.text
+        property real unit: 14
+
         Layout.fillWidth: true
-        Layout.topMargin: root.u * 0.6
-        implicitHeight: lost.implicitHeight + root.u
-        visible: root.dispa !== ""
-        radius: root.u * 0.4
+        implicitHeight: sentence.implicitHeight + unit
+        visible: text !== ""
+        radius: unit * 0.4
         color: Qt.rgba(0, 0, 0, 0.22)
         border.color: "#fff3b0"
 
         Text {
-            id: lost
+            id: sentence
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.margins: root.u * 0.6
-            text: root.dispa
+            anchors.margins: unit * 0.6
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             color: "white"
-            font.pixelSize: root.u * 1.05
+            font.pixelSize: unit * 1.05
         }
     }
+
+    // Which allele disappeared (in the last population), then the tally of all.
+    Sentence { unit: root.u; Layout.topMargin: root.u * 0.6; text: root.dispa }
+    Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
     Item { Layout.fillHeight: true }
     Text {
         Layout.fillWidth: true

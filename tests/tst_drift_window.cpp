@@ -5,7 +5,11 @@
 #include "runwarnings.h"
 #include "uderive.h"
 
+#include <QAction>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -48,6 +52,14 @@ private slots:
     void razPathWritesNoNumbers();
     void resetKeepsInitialValues();
     void commands();
+    void populationsAreSingleRunsRepeated();
+    void populationsField_data();
+    void populationsField();
+    void tallyOfFixedStarts_data();
+    void tallyOfFixedStarts();
+    void tallyEmptiedBySingleLaunchAndReset();
+    void everyLaunchPathRunsThePopulations();
+    void populationsFixAlleleAtItsFrequency();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -205,6 +217,197 @@ void DriftWindowTest::commands()
     QCOMPARE(d.window.store.numcourbe, 2);
     d.controls.send(QStringLiteral("bascule"));
     QCOMPARE(d.tag, 1);
+}
+
+void DriftWindowTest::populationsAreSingleRunsRepeated()
+{
+    // The same clock readings: one launch of three populations, and three
+    // single launches from a panel without the field. Started at row 9, the
+    // populations take rows 9, 10 and 1.
+    Drift many, single;
+    for (Drift *d : {&many, &single}) {
+        d->set("100", "2", "0.5");
+        d->window.store.numcourbe = 9;
+    }
+    many.controls.values.insert("nbpop", "3");
+    many.window.affichecourbeClick();
+    for (int i = 0; i < 3; ++i)
+        single.window.affichecourbeClick();
+
+    QCOMPARE(many.window.store.numcourbe, 2);
+    QCOMPARE(single.window.store.numcourbe, 2);
+    for (int r : {0, 9, 10, 1})
+        for (int g = 0; g <= 100; ++g)
+            QVERIFY2(many.window.store.courbes[r][g] == single.window.store.courbes[r][g],
+                     qPrintable(QStringLiteral("row %1, generation %2").arg(r).arg(g)));
+    QVERIFY(!many.window.store.holdsCurve(2));
+    for (const char *name : {"fi11", "fi12", "fi22", "dispa", "ff11", "ff12", "ff22"})
+        QVERIFY2(many.result(name) == single.result(name), name);
+
+    // The tally counts the three histories by their last generation.
+    int fixed = 0, lost = 0;
+    for (int r : {9, 10, 1}) {
+        fixed += many.window.store.courbes[r][100] == 1.0;
+        lost += many.window.store.courbes[r][100] == 0.0;
+    }
+    QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
+                                                  "les deux allèles restent présents dans %3.")
+                                       .arg(fixed).arg(lost).arg(3 - fixed - lost));
+    QVERIFY(single.result("bilan").isEmpty());
+    QVERIFY(!single.results.writes.contains("bilan"));
+}
+
+void DriftWindowTest::populationsField_data()
+{
+    QTest::addColumn<QStringList>("inputs");  // f0, nbpop ("<none>": the panel has no such field)
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("populations");     // memory rows taken
+    QTest::newRow("missing") << QStringList{"0.5", "<none>"} << "" << "" << 1;
+    QTest::newRow("empty") << QStringList{"0.5", ""} << "" << "" << 1;
+    QTest::newRow("blank") << QStringList{"0.5", "  "} << "" << "" << 1;
+    QTest::newRow("1") << QStringList{"0.5", "1"} << "" << "" << 1;
+    QTest::newRow("10") << QStringList{"0.5", "10"} << "" << "" << 10;
+    QTest::newRow("0") << QStringList{"0.5", "0"} << RunWarnings::kPopulations << "" << 0;
+    QTest::newRow("11") << QStringList{"0.5", "11"} << RunWarnings::kPopulations << "" << 0;
+    QTest::newRow("negative") << QStringList{"0.5", "-2"} << RunWarnings::kPopulations << "" << 0;
+    QTest::newRow("f0 refused first") << QStringList{"2", "11"} << RunWarnings::kFrequency << "" << 0;
+    QTest::newRow("abc") << QStringList{"0.5", "abc"} << "" << "'abc' is not a valid integer value" << 0;
+    QTest::newRow("decimal") << QStringList{"0.5", "2.5"} << "" << "'2.5' is not a valid integer value" << 0;
+    QTest::newRow("f0 read first") << QStringList{"x", "abc"} << "" << "'x' is not a valid floating point value" << 0;
+}
+
+void DriftWindowTest::populationsField()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, warning);
+    QFETCH(QString, error);
+    QFETCH(int, populations);
+    Drift d;
+    d.set("100", "5", qPrintable(inputs[0]));
+    if (inputs[1] != "<none>")
+        d.controls.values.insert("nbpop", inputs[1]);
+    d.controls.send(QStringLiteral("lancer"));
+
+    QCOMPARE(d.dialogs.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(d.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(d.window.store.numcourbe, populations % 10 + 1);
+    for (int r = 1; r <= 10; ++r)
+        QCOMPARE(d.window.store.holdsCurve(r), r <= populations);
+    if (populations == 1) {
+        // Exactly the single run's messages, with no tally.
+        QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
+        if (!d.result("dispa").isEmpty())
+            expected << "dispa";
+        expected << QStringList{"ff11", "ff12", "ff22"};
+        QCOMPARE(d.results.writes, expected);
+    } else if (populations == 0) {
+        QVERIFY(!d.results.writes.contains("bilan"));
+        QVERIFY(!d.results.writes.contains("fi11"));
+    } else {
+        QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 10 populations : ")));
+    }
+}
+
+void DriftWindowTest::tallyOfFixedStarts_data()
+{
+    QTest::addColumn<QString>("f0");
+    QTest::addColumn<QString>("bilan");
+    QTest::newRow("f0 0") << "0"
+                          << "Sur 10 populations : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
+                             "les deux allèles restent présents dans 0.";
+    QTest::newRow("f0 1") << "1"
+                          << "Sur 10 populations : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
+                             "les deux allèles restent présents dans 0.";
+}
+
+void DriftWindowTest::tallyOfFixedStarts()
+{
+    QFETCH(QString, f0);
+    Drift d;
+    d.set("100", "50", qPrintable(f0));
+    d.controls.values.insert("nbpop", "10");
+    d.window.affichecourbeClick();
+    QTEST(d.result("bilan"), "bilan");
+    QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
+                                          : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 4), QStringList({"ff11", "ff12", "ff22", "bilan"}));
+}
+
+void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
+{
+    Drift d;
+    d.controls.values.insert("nbpop", "4");
+    d.window.affichecourbeClick();
+    QVERIFY(!d.result("bilan").isEmpty());
+    d.controls.values.insert("nbpop", "1");
+    d.window.affichecourbeClick();
+    QVERIFY(d.result("bilan").isEmpty());
+    QCOMPARE(d.window.store.numcourbe, 6);
+
+    d.controls.values.insert("nbpop", "4");
+    d.window.affichecourbeClick();
+    QVERIFY(!d.result("bilan").isEmpty());
+    d.window.Effacerlescourbesmmorises1Click();
+    QVERIFY(d.result("bilan").isEmpty());
+    QVERIFY(d.result("ff11").isEmpty());
+
+    // A launch refused by a warning leaves no tally of an earlier one.
+    d.window.store.raz = false;
+    d.window.affichecourbeClick();
+    d.controls.values.insert("nbpop", "11");
+    d.window.affichecourbeClick();
+    QCOMPARE(d.dialogs.warnings, QStringList{RunWarnings::kPopulations});
+    QVERIFY(d.result("bilan").isEmpty());
+}
+
+void DriftWindowTest::everyLaunchPathRunsThePopulations()
+{
+    Drift d;
+    d.controls.values.insert("nbpop", "3");
+    d.window.raitpais1Click();
+    QCOMPARE(d.window.store.numcourbe, 4);
+    d.window.Construirelacourbe1->trigger();  // Ctrl+Enter
+    QCOMPARE(d.window.store.numcourbe, 7);
+    d.window.Plusieurscourbes1->trigger();
+    QCOMPARE(d.window.store.numcourbe, 10);
+    d.window.Graphiquesurfondblanc1Click();
+    QCOMPARE(d.window.store.numcourbe, 3);
+    QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 3 populations")));
+}
+
+void DriftWindowTest::populationsFixAlleleAtItsFrequency()
+{
+    // N = 10, f0 = 0.3: allele 1 ends fixed in 30 % of the populations where
+    // one allele is gone. The tally of each launch of ten agrees with the ten
+    // memory rows it filled.
+    constexpr int launches = 300;
+    Drift d;
+    uint32_t reading = 2024;
+    d.clock = [&] { return uint64_t(RandomSource::scramble(reading++)); };
+    d.set("100", "10", "0.3");
+    d.controls.values.insert("nbpop", "10");
+    const QRegularExpression counts(QStringLiteral("fixé dans (\\d+), perdu dans (\\d+) ; .* dans (\\d+)\\.$"));
+    int fixed = 0, ended = 0;
+    for (int launch = 0; launch < launches; ++launch) {
+        d.window.affichecourbeClick();
+        int rowsFixed = 0, rowsLost = 0;
+        for (int r = 1; r <= 10; ++r) {
+            rowsFixed += d.window.store.courbes[r][100] == 1.0;
+            rowsLost += d.window.store.courbes[r][100] == 0.0;
+        }
+        const QRegularExpressionMatch match = counts.match(d.result("bilan"));
+        QVERIFY2(match.hasMatch(), qPrintable(d.result("bilan")));
+        QCOMPARE(match.captured(1).toInt(), rowsFixed);
+        QCOMPARE(match.captured(2).toInt(), rowsLost);
+        QCOMPARE(match.captured(3).toInt(), 10 - rowsFixed - rowsLost);
+        fixed += rowsFixed;
+        ended += rowsFixed + rowsLost;
+    }
+    QVERIFY(ended > launches * 10 * 0.98);
+    const double share = double(fixed) / ended;
+    QVERIFY2(std::abs(share - 0.3) < 4 * std::sqrt(0.3 * 0.7 / ended),
+             qPrintable(QStringLiteral("allele 1 fixed in %1 of populations").arg(share)));
 }
 
 QTEST_MAIN(DriftWindowTest)

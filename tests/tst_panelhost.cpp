@@ -308,7 +308,7 @@ namespace {
 const QStringList selectionResults = {"nom11", "nom12", "nom22", "noma1", "noma2", "fi1", "fi2",
                                       "fi11", "fi12", "fi22", "wi", "ff1", "ff2", "ff11", "ff12",
                                       "ff22", "wf"};
-const QStringList driftResults = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22",
+const QStringList driftResults = {"nom11", "nom12", "nom22", "dispa", "bilan", "fi11", "fi12", "fi22",
                                   "ff11", "ff12", "ff22", "wf"};
 
 Values emptied(const QStringList &names)
@@ -329,7 +329,7 @@ void TestPanelHost::documentLoadsCleanly_data()
                                          {"w11", "1"}, {"w12", "1"}, {"w22", "0.8"}};
     QTest::newRow("controles_derive") << "controles_derive.qml"
                                       << Values{{"nomall1", "A"}, {"nomall2", "a"}, {"nbgen", "100"},
-                                                {"effectif", "50"}, {"f0", "0.5"}};
+                                                {"effectif", "50"}, {"f0", "0.5"}, {"nbpop", "1"}};
     QTest::newRow("result") << "result.qml" << emptied(selectionResults);
     QTest::newRow("result_derive") << "result_derive.qml" << emptied(driftResults);
     QTest::newRow("texte") << "texte.qml" << Values{};
@@ -396,7 +396,7 @@ void TestPanelHost::controlFieldsBoundBothWays_data()
     QTest::newRow("controles") << "controles.qml"
                                << QStringList{"nomall1", "nomall2", "nbgen", "f0", "w11", "w12", "w22"};
     QTest::newRow("controles_derive") << "controles_derive.qml"
-                                      << QStringList{"nomall1", "nomall2", "nbgen", "effectif", "f0"};
+                                      << QStringList{"nomall1", "nomall2", "nbgen", "effectif", "f0", "nbpop"};
 }
 
 // A value the program writes shows in its field; what the pupil types there
@@ -430,7 +430,7 @@ void TestPanelHost::controlCommands_data()
     QTest::addColumn<int>("fields");
     QTest::addColumn<QString>("other");
     QTest::newRow("controles") << "controles.qml" << 7 << QString::fromUtf8("Dérive génétique");
-    QTest::newRow("controles_derive") << "controles_derive.qml" << 5 << QString::fromUtf8("Sélection naturelle");
+    QTest::newRow("controles_derive") << "controles_derive.qml" << 6 << QString::fromUtf8("Sélection naturelle");
 }
 
 // The first field has the focus; Tab visits every field, then the buttons;

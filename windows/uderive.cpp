@@ -2,11 +2,12 @@
 
 #include "commands.h"
 #include "conversions.h"
-#include "driftrun.h"
+#include "driftpopulations.h"
 #include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
+#include "waitcursor.h"
 
 #include <QAction>
 
@@ -47,16 +48,31 @@ void publishGenotypes(Panel &results, double p, const char *n11, const char *n12
     results.SetVariable(QLatin1String(n22), PanelNumber(genotypes.f22));
 }
 
+// Launches of more draws than this show the wait cursor (about a tenth of a
+// second of computing here).
+constexpr double kWaitCursorDraws = 2e8;
+
 } // namespace
+
+int TFormDerive::readPopulations() const
+{
+    // An older panel has no such field, and a pupil may leave it empty: one population.
+    const QString text = controls().GetVariable(QStringLiteral("nbpop"));
+    return text.trimmed().isEmpty() ? 1 : StrToInt(text);
+}
 
 void TFormDerive::affichecourbeClick()
 {
     readNamesAndWriteLabels();
     results().SetVariable(QStringLiteral("dispa"), QString());
+    // Emptied only when shown, so that single launches write what they always did.
+    if (!results().GetVariable(QStringLiteral("bilan")).isEmpty())
+        results().SetVariable(QStringLiteral("bilan"), QString());
 
     nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
     effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
     f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
+    nbpop = readPopulations();
 
     if (!store.raz) {
         switch (validateDrift(nbgen, effectif, f0)) {
@@ -65,15 +81,29 @@ void TFormDerive::affichecourbeClick()
         case DriftCheck::EffectifOutOfRange: warn(RunWarnings::kPopulation); return;
         case DriftCheck::F0OutOfRange: warn(RunWarnings::kFrequency); return;
         }
+        if (!populationsAccepted(nbpop)) {
+            warn(RunWarnings::kPopulations);
+            return;
+        }
 
         publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
-        const DriftResult run = runDrift(generationsFor(nbgen), effectif, f0, random_, store);
+        const int generations = generationsFor(nbgen);
+        DriftLaunch launch;
+        {
+            const double draws = 2.0 * effectif * generations * nbpop;
+            const WaitCursor busy(draws >= kWaitCursorDraws);
+            launch = runPopulations(nbpop, generations, effectif, f0, random_, store);
+        }
+        const DriftResult &run = launch.last;
         if (run.lossGeneration > 0) {
             const QString lost = run.allele1Lost ? nomall1 : nomall2;
             results().SetVariable(QStringLiteral("dispa"), QStringLiteral("L'allèle '%1' a disparu à la %2ème génération.")
                                                                .arg(lost, QString::number(run.lossGeneration)));
         }
         publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
+        if (nbpop > 1)
+            results().SetVariable(QStringLiteral("bilan"),
+                                  QString::fromStdString(tallySentence(launch.tally, nomall1.toStdString())));
     }
     repaintGraph();
 }

@@ -18,11 +18,15 @@ public:
     void Slectionnaturelle1Click() { switchTo(1); }
 
     int effectif = 0;
+    int nbpop = 0;  // populations of the last launch read (1..10 when accepted)
 
 protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return true; }
 
 private:
+    // The number of populations a launch runs, from the control panel's "nbpop".
+    int readPopulations() const;
+
     RandomSource &random_;
 };

@@ -1,0 +1,184 @@
+// Several drift populations in one launch: the tally, its sentence, and the
+// launch as the single run repeated.
+#include "driftpopulations.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// Readings with no arithmetic pattern, the same on every replay.
+RandomSource::Clock replayClock(uint32_t start)
+{
+    return [next = start]() mutable { return uint64_t(RandomSource::scramble(next++)); };
+}
+
+DriftTally tallyOf(int fixed, int lost, int bothPresent)
+{
+    DriftTally tally;
+    for (int i = 0; i < fixed; ++i)
+        tally.add(1.0);
+    for (int i = 0; i < lost; ++i)
+        tally.add(0.0);
+    for (int i = 0; i < bothPresent; ++i)
+        tally.add(0.5);
+    return tally;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DriftTally)
+
+class TestDriftPopulations : public QObject {
+    Q_OBJECT
+private slots:
+    void outcomeOfFinalFrequency_data();
+    void outcomeOfFinalFrequency();
+    void sentence_data();
+    void sentence();
+    void launchIsTheSingleRunRepeated();
+    void fixedStartTallies_data();
+    void fixedStartTallies();
+    void refusesPopulationsOutOfRange_data();
+    void refusesPopulationsOutOfRange();
+};
+
+void TestDriftPopulations::outcomeOfFinalFrequency_data()
+{
+    QTest::addColumn<double>("finalP");
+    QTest::addColumn<int>("fixed");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("bothPresent");
+    QTest::newRow("1") << 1.0 << 1 << 0 << 0;
+    QTest::newRow("0") << 0.0 << 0 << 1 << 0;
+    QTest::newRow("0.5") << 0.5 << 0 << 0 << 1;
+    // One gene of 2 x 10^7 is still an allele present.
+    QTest::newRow("one gene of allele 1") << 0.5e-7 << 0 << 0 << 1;
+    QTest::newRow("one gene of allele 2") << 1 - 0.5e-7 << 0 << 0 << 1;
+}
+
+void TestDriftPopulations::outcomeOfFinalFrequency()
+{
+    QFETCH(double, finalP);
+    DriftTally tally;
+    tally.add(finalP);
+    QCOMPARE(tally.populations, 1);
+    QTEST(tally.fixed, "fixed");
+    QTEST(tally.lost, "lost");
+    QTEST(tally.bothPresent, "bothPresent");
+}
+
+void TestDriftPopulations::sentence_data()
+{
+    QTest::addColumn<DriftTally>("tally");
+    QTest::addColumn<QString>("allele1");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all three outcomes")
+        << tallyOf(3, 5, 2) << "A"
+        << "Sur 10 populations : l'allèle 'A' est fixé dans 3, perdu dans 5 ; "
+           "les deux allèles restent présents dans 2.";
+    QTest::newRow("ones")
+        << tallyOf(1, 1, 1) << "B"
+        << "Sur 3 populations : l'allèle 'B' est fixé dans 1, perdu dans 1 ; "
+           "les deux allèles restent présents dans 1.";
+    QTest::newRow("one population")
+        << tallyOf(0, 0, 1) << "A"
+        << "Sur 1 population : l'allèle 'A' est fixé dans 0, perdu dans 0 ; "
+           "les deux allèles restent présents dans 1.";
+    QTest::newRow("accented name")
+        << tallyOf(2, 0, 0) << "Écarlate"
+        << "Sur 2 populations : l'allèle 'Écarlate' est fixé dans 2, perdu dans 0 ; "
+           "les deux allèles restent présents dans 0.";
+}
+
+void TestDriftPopulations::sentence()
+{
+    QFETCH(DriftTally, tally);
+    QFETCH(QString, allele1);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(tallySentence(tally, allele1.toStdString())), expected);
+}
+
+void TestDriftPopulations::launchIsTheSingleRunRepeated()
+{
+    // Started at memory row 9, three populations take rows 9, 10 and 1.
+    constexpr int effectif = 3;
+    RandomSource launchRandom(replayClock(42)), singleRandom(replayClock(42));
+    CurveStore launchStore, singleStore;
+    launchStore.numcourbe = singleStore.numcourbe = 9;
+
+    const DriftLaunch launch = runPopulations(3, 100, effectif, 0.5, launchRandom, launchStore);
+    DriftResult single;
+    DriftTally singles;
+    for (int i = 0; i < 3; ++i) {
+        single = runDrift(100, effectif, 0.5, singleRandom, singleStore);
+        singles.add(single.finalP);
+    }
+
+    QCOMPARE(launchStore.numcourbe, 2);
+    for (int r : {0, 9, 10, 1})
+        for (int g = 0; g <= 100; ++g)
+            QVERIFY2(launchStore.courbes[r][g] == singleStore.courbes[r][g],
+                     qPrintable(QStringLiteral("row %1, generation %2").arg(r).arg(g)));
+    QCOMPARE(launchStore.courbes[2][0], 0.0);  // no fourth row taken
+    QCOMPARE(launch.last.finalP, single.finalP);
+    QCOMPARE(launch.last.lossGeneration, single.lossGeneration);
+    QCOMPARE(launch.last.allele1Lost, single.allele1Lost);
+    QCOMPARE(launch.tally.populations, 3);
+    QCOMPARE(launch.tally.fixed, singles.fixed);
+    QCOMPARE(launch.tally.lost, singles.lost);
+    QCOMPARE(launch.tally.bothPresent, singles.bothPresent);
+}
+
+void TestDriftPopulations::fixedStartTallies_data()
+{
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<int>("fixed");
+    QTest::addColumn<int>("lost");
+    QTest::newRow("f0 0") << 0.0 << 0 << 10;
+    QTest::newRow("f0 1") << 1.0 << 10 << 0;
+}
+
+void TestDriftPopulations::fixedStartTallies()
+{
+    QFETCH(double, f0);
+    RandomSource random(replayClock(7));
+    CurveStore store;
+    store.numcourbe = 1;
+    const DriftLaunch launch = runPopulations(10, 100, 50, f0, random, store);
+    QCOMPARE(launch.tally.populations, 10);
+    QTEST(launch.tally.fixed, "fixed");
+    QTEST(launch.tally.lost, "lost");
+    QCOMPARE(launch.tally.bothPresent, 0);
+    QCOMPARE(launch.last.lossGeneration, 1);
+    QCOMPARE(store.numcourbe, 1);
+    for (int r = 1; r <= 10; ++r)
+        QCOMPARE(store.courbes[r][100], f0);
+}
+
+void TestDriftPopulations::refusesPopulationsOutOfRange_data()
+{
+    QTest::addColumn<int>("populations");
+    QTest::newRow("0") << 0;
+    QTest::newRow("11") << 11;
+    QTest::newRow("negative") << -1;
+}
+
+void TestDriftPopulations::refusesPopulationsOutOfRange()
+{
+    QFETCH(int, populations);
+    QVERIFY(!populationsAccepted(populations));
+    RandomSource random(replayClock(1));
+    CurveStore store;
+    store.numcourbe = 1;
+    store.courbes[1][0] = CurveStore::kEmptyMark;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runPopulations(populations, 100, 10, 0.5, random, store));
+    QCOMPARE(store.numcourbe, 1);
+    QVERIFY(!store.holdsCurve(1));
+}
+
+QTEST_GUILESS_MAIN(TestDriftPopulations)
+#include "tst_drift_populations.moc"
