@@ -60,6 +60,8 @@ private slots:
     void tallyEmptiedBySingleLaunchAndReset();
     void everyLaunchPathRunsThePopulations();
     void populationsFixAlleleAtItsFrequency();
+    void waitCursorWhileLongLaunchComputes_data();
+    void waitCursorWhileLongLaunchComputes();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -408,6 +410,37 @@ void DriftWindowTest::populationsFixAlleleAtItsFrequency()
     const double share = double(fixed) / ended;
     QVERIFY2(std::abs(share - 0.3) < 4 * std::sqrt(0.3 * 0.7 / ended),
              qPrintable(QStringLiteral("allele 1 fixed in %1 of populations").arg(share)));
+}
+
+void DriftWindowTest::waitCursorWhileLongLaunchComputes_data()
+{
+    QTest::addColumn<QString>("effectif");
+    QTest::addColumn<QString>("nbpop");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("small") << "1000" << "10" << false;
+    QTest::newRow("large N, several populations") << "1000000" << "3" << true;
+}
+
+void DriftWindowTest::waitCursorWhileLongLaunchComputes()
+{
+    QFETCH(QString, effectif);
+    QFETCH(QString, nbpop);
+    QFETCH(bool, waits);
+    Drift d;
+    d.set("100", qPrintable(effectif), "0.5");
+    d.controls.values.insert("nbpop", nbpop);
+    // The clock is read at every generation: it sees the cursor of the computation.
+    bool everyReadingWaited = true, someReadingWaited = false;
+    d.clock = [&] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        const bool waiting = cursor && cursor->shape() == Qt::WaitCursor;
+        everyReadingWaited = everyReadingWaited && waiting;
+        someReadingWaited = someReadingWaited || waiting;
+        return uint64_t(d.tick += 7919);
+    };
+    d.window.affichecourbeClick();
+    QCOMPARE(waits ? everyReadingWaited : someReadingWaited, waits);
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(DriftWindowTest)

@@ -48,9 +48,9 @@ void publishGenotypes(Panel &results, double p, const char *n11, const char *n12
     results.SetVariable(QLatin1String(n22), PanelNumber(genotypes.f22));
 }
 
-// Launches of more draws than this show the wait cursor (about a tenth of a
-// second of computing here).
-constexpr double kWaitCursorDraws = 2e8;
+// Launches of more draws than this show the wait cursor: about 0.2 s with the
+// portable count, 20 ms with the AVX-512 one.
+constexpr double kWaitCursorDraws = 5e8;
 
 } // namespace
 

@@ -1,0 +1,29 @@
+// Drift launch speed: several populations in one launch, as the window runs them.
+#include "driftpopulations.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Arguments: N, generations, populations; from f0 = 0.5 so that no allele is lost.
+void DriftPopulations(benchmark::State &state)
+{
+    const int effectif = int(state.range(0));
+    const int generations = int(state.range(1));
+    const int populations = int(state.range(2));
+    RandomSource random;
+    CurveStore store;
+    store.numcourbe = 1;
+    for (auto _ : state) {
+        const DriftLaunch launch = runPopulations(populations, generations, effectif, 0.5, random, store);
+        benchmark::DoNotOptimize(launch.tally.fixed);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * populations * generations * 2 * effectif);
+}
+
+} // namespace
+
+// A usual lesson's launch, and the longest one accepted.
+BENCHMARK(DriftPopulations)->Args({1'000, 100, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(DriftPopulations)->Args({kDriftMaxEffectif, kMaxNbgen, kMaxPopulations})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
