@@ -185,12 +185,14 @@ void DriftWindowTest::razPathWritesNoNumbers()
     Drift d;
     d.window.store.raz = true;
     d.set("30", "0", "7");  // not checked while a reset is pending
+    d.controls.values.insert("nbpop", "0");
     d.window.affichecourbeClick();
     QVERIFY(d.dialogs.warnings.isEmpty());
     QCOMPARE(d.results.writes, QStringList({"nom11", "nom12", "nom22", "dispa"}));
     QCOMPARE(d.window.nbgen, 30);
     QCOMPARE(d.window.effectif, 0);
     QCOMPARE(d.window.f0, 7.0);
+    QCOMPARE(d.window.nbpop, 0);
     QCOMPARE(d.window.store.numcourbe, 1);
 }
 
