@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,4 +31,22 @@ bool BoxDialogs::choosePrinter(QWidget *parent, QPrinter &printer)
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimer le graphique"));
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const QString &proposed,
+                                   const QStringList &filters, QString &filter)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (!filter.isEmpty())
+        dialog.selectNameFilter(filter);
+    const QFileInfo file(proposed);
+    dialog.setDirectory(file.absolutePath());
+    dialog.selectFile(file.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
 }

@@ -67,7 +67,13 @@ void TFormDerive::affichecourbeClick()
         }
 
         publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
+        const int row = store.numcourbe;
         const DriftResult run = runDrift(generationsFor(nbgen), effectif, f0, random_, store);
+        RunRecord record = runRecord();
+        record.effectif = effectif;
+        record.lossGeneration = run.lossGeneration;
+        record.allele1Lost = run.allele1Lost;
+        runs.record(row, record);
         if (run.lossGeneration > 0) {
             const QString lost = run.allele1Lost ? nomall1 : nomall2;
             results().SetVariable(QStringLiteral("dispa"), QStringLiteral("L'allèle '%1' a disparu à la %2ème génération.")

@@ -22,6 +22,7 @@ public:
 protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return true; }
+    RunModel runModel() const override { return RunModel::Drift; }
 
 private:
     RandomSource &random_;
