@@ -13,7 +13,7 @@ namespace {
 constexpr int kPadding = 10;
 constexpr int kCaptionLines = 3;
 constexpr int kLegendSample = 30;  // length of a legend's line sample
-const QString kNoRun = QStringLiteral("Aucune courbe : aucune simulation n'a encore été lancée.");
+const QString kNoRun = QStringLiteral("Aucune courbe à montrer : lancez une simulation.");
 const QString kEllipsis = QStringLiteral("…");
 
 // Words of text on lines no wider than width, a word too long for a line cut

@@ -171,7 +171,7 @@ void FigureTest::withoutARunTheFrameSaysSo()
     QCOMPARE(countOf(image, clGray), 0);
     QVERIFY(countOf(image, clGreen) > 0);
     const QString texts = svgTexts(encodeFigure(input, FigureFormat::Svg, QStringLiteral("t")));
-    QVERIFY2(texts.contains(QStringLiteral("Aucune courbe : aucune simulation n'a encore été lancée.")), qPrintable(texts));
+    QVERIFY2(texts.contains(QStringLiteral("Aucune courbe à montrer : lancez une simulation.")), qPrintable(texts));
     QVERIFY(!texts.contains(QStringLiteral("courbe la plus récente")));
 }
 

@@ -321,7 +321,8 @@ void WindowsTest::savingTheFigure()
     window.Enregistrerlegraphique1->trigger();
     QCOMPARE(w.dialogs.saveTitles, QStringList{QStringLiteral("Enregistrer le graphique")});
     const QFileInfo proposed(w.dialogs.proposedPaths.constLast());
-    QCOMPARE(proposed.absolutePath(), QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).absolutePath());
+    const QDir pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    QCOMPARE(proposed.absolutePath(), (pictures.exists() ? pictures : QDir::home()).absolutePath());
     QVERIFY2(QRegularExpression(QStringLiteral("^derive-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.png$")).match(proposed.fileName()).hasMatch(),
              qPrintable(proposed.fileName()));
     QCOMPARE(w.dialogs.offeredFilters.size(), 3);

@@ -48,10 +48,11 @@ QString timeStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("-yyyy-MM-dd-HH'h'mm"));
 }
 
+// The user's folder of that kind, or the home folder where there is none.
 QString folderOr(QStandardPaths::StandardLocation location)
 {
     const QString folder = QStandardPaths::writableLocation(location);
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
 } // namespace
