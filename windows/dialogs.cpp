@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,8 +41,16 @@ QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
+    // A name typed without extension takes the chosen filter's before the
+    // dialog asks whether to replace an existing file.
+    auto takeSuffixOf = [&dialog](const QString &nameFilter) {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
+        dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : QString());
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
     if (!filter.isEmpty())
         dialog.selectNameFilter(filter);
+    takeSuffixOf(dialog.selectedNameFilter());
     const QFileInfo file(proposed);
     dialog.setDirectory(file.absolutePath());
     dialog.selectFile(file.fileName());
