@@ -11,6 +11,7 @@ Program::Program(Dialogs &dialogs, RandomSource &random)
     WindowContext context;
     context.launcherTag = &FormLanceur->Tag;
     context.dialogs = &dialogs;
+    context.lastSaveFolder = std::make_shared<QString>();
     context.showAbout = [this](QWidget *over) { FormAuteur->ShowModal(over); };
     FormPrincipale = std::make_unique<TFormPrincipale>(context);
     FormDerive = std::make_unique<TFormDerive>(context, random);

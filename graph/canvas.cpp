@@ -133,8 +133,12 @@ void Canvas::rasterThinLine(QPoint from, QPoint to)
     const qint64 major0 = xMajor ? from.x() : from.y();
     const qint64 minor0 = xMajor ? from.y() : from.x();
     const qint64 minorDelta = xMajor ? dy : dx;
-    const qint64 majorLimit = xMajor ? paintDevice->width() : paintDevice->height();
-    const qint64 minorLimit = xMajor ? paintDevice->height() : paintDevice->width();
+    // In logical pixels: a device with a pixel ratio (a figure drawn at 2x) is larger.
+    const qreal ratio = paintDevice->devicePixelRatio();
+    const qint64 logicalWidth = qint64(paintDevice->width() / ratio);
+    const qint64 logicalHeight = qint64(paintDevice->height() / ratio);
+    const qint64 majorLimit = xMajor ? logicalWidth : logicalHeight;
+    const qint64 minorLimit = xMajor ? logicalHeight : logicalWidth;
     const bool forward = (xMajor ? dx : dy) > 0;
 
     // Steps i in [0, steps - 1] whose major coordinate lies on the device.
@@ -156,6 +160,12 @@ void Canvas::rasterThinLine(QPoint from, QPoint to)
     }
     if (points.isEmpty())
         return;
+    if (ratio != 1.0) {
+        // Each logical pixel covers ratio x ratio device pixels, as filled rectangles do.
+        for (const QPoint &point : points)
+            painter.fillRect(QRect(point, QSize(1, 1)), Pen.Color);
+        return;
+    }
     painter.setPen(QPen(Pen.Color, 0));
     painter.drawPoints(points);
 }

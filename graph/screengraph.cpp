@@ -38,6 +38,16 @@ GraphLayout screenLayout(const ScreenGeometry &geometry, QSize surfaceSize, int 
     return layout;
 }
 
+CurveStyle screenCurveStyle(const ScreenOptions &options)
+{
+    CurveStyle style;
+    style.severalCurves = options.severalCurves;
+    style.thickLine = options.thickLine;
+    style.newestColor = options.whiteBackground ? clRed : clWhite;
+    style.newestHiddenDuringReset = true;
+    return style;
+}
+
 bool drawScreenFrame(DrawingSurface &surface, const ScreenGeometry &geometry, int nbgen,
                      const ScreenOptions &options, const QString &nomall1)
 {
@@ -58,12 +68,7 @@ bool drawScreenCurves(DrawingSurface &surface, const ScreenGeometry &geometry, c
     Canvas &canvas = surface.SurfaceCanvas();
     const GraphLayout layout = screenLayout(geometry, surface.size(), canvas.Font.Size(),
                                             canvas.Font.Height(), options);
-    CurveStyle style;
-    style.severalCurves = options.severalCurves;
-    style.thickLine = options.thickLine;
-    style.newestColor = options.whiteBackground ? clRed : clWhite;
-    style.newestHiddenDuringReset = true;
-    drawGraphCurves(canvas, layout, store, nbgen, style);
+    drawGraphCurves(canvas, layout, store, nbgen, screenCurveStyle(options));
     canvas.Release();
     surface.Flip();
     return true;

@@ -40,6 +40,10 @@ struct ScreenOptions {
 GraphLayout screenLayout(const ScreenGeometry &geometry, QSize surfaceSize, int fontSize,
                          int fontHeight, const ScreenOptions &options);
 
+// How the screen draws curves with these options: the newest in red on white,
+// in white on black, and none while the store's raz is set.
+CurveStyle screenCurveStyle(const ScreenOptions &options);
+
 // Paints the empty graph on the surface (effacerecranClick) without presenting
 // it. Returns false, drawing nothing, when the surface cannot draw.
 bool drawScreenFrame(DrawingSurface &surface, const ScreenGeometry &geometry, int nbgen,

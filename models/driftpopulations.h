@@ -2,6 +2,7 @@
 
 #include "driftrun.h"
 
+#include <functional>
 #include <string>
 
 // Several drift populations in one launch: the single run repeated, each
@@ -42,6 +43,8 @@ struct DriftLaunch {
 // exactly runDrift(generations, effectif, f0, random, store), so each
 // reseeds for itself and records into the next memory row. Inputs must be
 // accepted (validateDrift, populationsAccepted); otherwise throws
-// std::invalid_argument before any population is run.
+// std::invalid_argument before any population is run. onPopulation, when
+// given, hears of each population with the memory row it was recorded in.
+using PopulationRecorded = std::function<void(int memoryRow, const DriftResult &run)>;
 DriftLaunch runPopulations(int populations, int generations, int effectif, double f0,
-                           RandomSource &random, CurveStore &store);
+                           RandomSource &random, CurveStore &store, const PopulationRecorded &onPopulation = {});

@@ -247,6 +247,13 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
     QVERIFY(!many.window.store.holdsCurve(2));
     for (const char *name : {"fi11", "fi12", "fi22", "dispa", "ff11", "ff12", "ff22"})
         QVERIFY2(many.result(name) == single.result(name), name);
+    // Each population's row keeps its own run, loss included, for the CSV headers and captions.
+    for (int r : {0, 9, 10, 1}) {
+        const RunRecord *a = many.window.runs.rows[r] ? &*many.window.runs.rows[r] : nullptr;
+        const RunRecord *b = single.window.runs.rows[r] ? &*single.window.runs.rows[r] : nullptr;
+        QVERIFY2(a && b, qPrintable(QStringLiteral("row %1").arg(r)));
+        QCOMPARE(runCaption(*a), runCaption(*b));
+    }
 
     // The tally counts the three histories by their last generation.
     int fixed = 0, lost = 0;

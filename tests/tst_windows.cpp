@@ -7,11 +7,15 @@
 #include "uprincipale.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QSvgRenderer>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QQuickWidget>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -22,7 +26,7 @@ struct Windows {
     int tag = 1;
     int aboutShown = 0;
     RandomSource random{[] { return uint64_t(12345); }};
-    WindowContext context{&tag, [this](QWidget *) { ++aboutShown; }, &dialogs};
+    WindowContext context{&tag, [this](QWidget *) { ++aboutShown; }, &dialogs, std::make_shared<QString>()};
     TFormPrincipale principale{context};
     TFormDerive derive{context, random};
 
@@ -36,6 +40,13 @@ struct Windows {
     {
         window.show();
         window.FormActivate();
+    }
+    // Activates a window, lets its reset pass, then makes one run.
+    static void activateAndRun(SimulationWindow &window)
+    {
+        activate(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 2000);
+        window.Construirelacourbe1Click();
     }
 };
 
@@ -62,6 +73,11 @@ private slots:
     void shortcutsWorkInsidePanels();
     void missingPanelLeavesWindowUsable();
     void printing();
+    void savingTheFigure();
+    void unwritableFileChangesNothing_data();
+    void unwritableFileChangesNothing();
+    void copyingTheFigure();
+    void exportingTheCurves();
 };
 
 void WindowsTest::layout_data()
@@ -113,8 +129,16 @@ void WindowsTest::menuBar()
         QCOMPARE(actionNames(bar), QStringList({"Fichier1", "Affichage1", "Fentre1", "Aide1", "", "Credits1"}));
         QCOMPARE(bar[4]->text(), QString());
         QVERIFY(!bar[5]->text().isEmpty());
-        QCOMPARE(actionNames(window->Fichier1->actions()), QStringList({"Imprimer1", "N1", "Quitter1"}));
-        QVERIFY(window->Fichier1->actions()[1]->isSeparator());
+        QCOMPARE(actionNames(window->Fichier1->actions()),
+                 QStringList({"Enregistrerlegraphique1", "Copierlegraphique1", "Exporterlescourbes1", "Imprimer1", "N1",
+                              "Quitter1"}));
+        QVERIFY(window->Fichier1->actions()[4]->isSeparator());
+        QCOMPARE(window->Enregistrerlegraphique1->text(), QStringLiteral("Enregistrer le graphique…"));
+        QCOMPARE(window->Enregistrerlegraphique1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(window->Copierlegraphique1->text(), QStringLiteral("Copier le graphique"));
+        QCOMPARE(window->Copierlegraphique1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        QCOMPARE(window->Exporterlescourbes1->text(), QStringLiteral("Exporter les courbes…"));
+        QCOMPARE(window->Exporterlescourbes1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
         QCOMPARE(actionNames(window->Affichage1->actions()),
                  QStringList({"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
                               "Effacerlescourbesmmorises1"}));
@@ -235,6 +259,12 @@ void WindowsTest::shortcutsWorkInsidePanels()
     QCOMPARE(window.store.numcourbe, 2);  // one run, not one from the menu and one from the field
     QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(w.dialogs.printerDialogs, 1);
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(w.dialogs.saveTitles, QStringList({"Enregistrer le graphique", "Exporter les courbes"}));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1600, 1200));
 
     QTest::keyClick(view, Qt::Key_F4, Qt::AltModifier);
     QCOMPARE(w.tag, 0);
@@ -255,10 +285,8 @@ void WindowsTest::missingPanelLeavesWindowUsable()
 void WindowsTest::printing()
 {
     Windows w;
-    Windows::activate(w.derive);
     SimulationWindow &window = w.derive;
-    QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 2000);
-    window.Construirelacourbe1Click();
+    Windows::activateAndRun(window);
     window.FlashBut->SetVariable(QStringLiteral("nomall1"), QStringLiteral("Z"));
 
     // Cancel prints nothing and reads nothing.
@@ -281,6 +309,129 @@ void WindowsTest::printing()
     QVERIFY(!window.printOn(printer));
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("L'impression n'a pas pu commencer")));
+}
+
+void WindowsTest::savingTheFigure()
+{
+    Windows w;
+    SimulationWindow &window = w.derive;
+    Windows::activateAndRun(window);
+
+    // Cancelled: nothing written. The proposal names what it is, in the Pictures folder.
+    window.Enregistrerlegraphique1->trigger();
+    QCOMPARE(w.dialogs.saveTitles, QStringList{QStringLiteral("Enregistrer le graphique")});
+    const QFileInfo proposed(w.dialogs.proposedPaths.constLast());
+    const QDir pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    QCOMPARE(proposed.absolutePath(), (pictures.exists() ? pictures : QDir::home()).absolutePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^derive-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.png$")).match(proposed.fileName()).hasMatch(),
+             qPrintable(proposed.fileName()));
+    QCOMPARE(w.dialogs.offeredFilters.size(), 3);
+
+    // No extension typed: the filter chosen gives the format and the extension.
+    QTemporaryDir folder;
+    w.dialogs.saveAnswer = folder.filePath(QStringLiteral("figure"));
+    w.dialogs.saveFilter = w.dialogs.offeredFilters[1];
+    window.Enregistrerlegraphique1->trigger();
+    QVERIFY(w.dialogs.errors.isEmpty());
+    QSvgRenderer svg(folder.filePath(QStringLiteral("figure.svg")));
+    QVERIFY(svg.isValid());
+    // The extension typed wins over the filter.
+    w.dialogs.saveAnswer = folder.filePath(QStringLiteral("figure.png"));
+    window.Enregistrerlegraphique1->trigger();
+    QCOMPARE(QImage(folder.filePath(QStringLiteral("figure.png"))).size(), QSize(1600, 1200));
+
+    // The folder chosen last is proposed next, in the other window too.
+    window.Enregistrerlegraphique1->trigger();
+    QCOMPARE(QFileInfo(w.dialogs.proposedPaths.constLast()).absolutePath(), QDir(folder.path()).absolutePath());
+    w.principale.Enregistrerlegraphique1->trigger();
+    QVERIFY(QFileInfo(w.dialogs.proposedPaths.constLast()).fileName().startsWith(QStringLiteral("selection-")));
+    QCOMPARE(QFileInfo(w.dialogs.proposedPaths.constLast()).absolutePath(), QDir(folder.path()).absolutePath());
+    QCOMPARE(window.store.numcourbe, 2);  // saving runs nothing
+}
+
+void WindowsTest::unwritableFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("vanished folder") << "parti/figure.png" << "son dossier n'existe pas ou plus.";
+    QTest::newRow("a file in the folder's place") << "fichier/figure.pdf" << "son dossier n'existe pas ou plus.";
+    QTest::newRow("a folder in the file's place") << "dossier" << "un dossier porte déjà ce nom.";
+}
+
+void WindowsTest::unwritableFileChangesNothing()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, reason);
+    Windows w;
+    SimulationWindow &window = w.principale;
+    Windows::activateAndRun(window);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("fichier")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("dossier.png")));
+    const QString target = folder.filePath(relative == QLatin1String("dossier") ? QStringLiteral("dossier.png") : relative);
+    const CurveStore before = window.store;
+
+    QVERIFY(!window.saveFigureAs(target, figureFormatOfName(target).value()));
+    QCOMPARE(w.dialogs.errors,
+             QStringList{QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : %2")
+                             .arg(QDir::toNativeSeparators(target), reason)});
+    QVERIFY(!window.exportCurvesTo(target));
+    QVERIFY(w.dialogs.errors.constLast().startsWith(QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 »")
+                                                         .arg(QDir::toNativeSeparators(target))));
+    QCOMPARE(window.store.numcourbe, before.numcourbe);
+    QCOMPARE(std::memcmp(window.store.courbes, before.courbes, sizeof before.courbes), 0);
+    // The failed folder is not the one proposed next.
+    window.Enregistrerlegraphique1->trigger();
+    QVERIFY(!w.dialogs.proposedPaths.constLast().startsWith(folder.path()));
+}
+
+void WindowsTest::copyingTheFigure()
+{
+    Windows w;
+    Windows::activateAndRun(w.principale);
+    QGuiApplication::clipboard()->clear();
+    w.principale.Copierlegraphique1->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(1600, 1200));
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), figureImage(w.principale.figureInput()).convertToFormat(QImage::Format_RGB32));
+}
+
+void WindowsTest::exportingTheCurves()
+{
+    Windows w;
+    Windows::activate(w.principale);
+    SimulationWindow &window = w.principale;
+    QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 2000);
+    window.Exporterlescourbes1->trigger();  // no curve yet: said so, no dialog
+    QCOMPARE(w.dialogs.warnings, QStringList{QStringLiteral("Il n'y a aucune courbe à exporter : lancez d'abord une simulation.")});
+    QVERIFY(w.dialogs.saveTitles.isEmpty());
+
+    window.Construirelacourbe1Click();
+    window.FlashBut->SetVariable(QStringLiteral("w22"), QStringLiteral("0.5"));
+    window.Construirelacourbe1Click();
+    QTemporaryDir folder;
+    w.dialogs.saveAnswer = folder.filePath(QStringLiteral("courbes"));
+    window.Exporterlescourbes1->trigger();
+    QVERIFY(QFileInfo(w.dialogs.proposedPaths.constLast()).fileName().startsWith(QStringLiteral("courbes-selection-")));
+    QFile file(folder.filePath(QStringLiteral("courbes.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 103);  // header, generations 0..100, nothing after the last CRLF
+    QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(lines[0].mid(3)),
+             QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, "
+                            "A//a 1, a//a 0.8, 100 générations;Sélection naturelle — allèles A et a, f0 = 0.5, "
+                            "valeurs sélectives A//A 1, A//a 1, a//a 0.5, 100 générations\r"));
+    QCOMPARE(lines[1], QByteArray("0;0,5;0,5\r"));
+
+    // "Effacer toutes les courbes" forgets the runs with the rows.
+    window.Effacerlescourbesmmorises1->trigger();
+    QVERIFY(window.runs.newest() == nullptr);
+    QVERIFY(!window.exportCurvesTo(folder.filePath(QStringLiteral("vide.csv"))));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vide.csv"))));
+    QVERIFY(window.figureInput().caption.isEmpty());
 }
 
 QTEST_MAIN(WindowsTest)

@@ -1,8 +1,11 @@
 #include "dialogs.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,4 +32,30 @@ bool BoxDialogs::choosePrinter(QWidget *parent, QPrinter &printer)
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimer le graphique"));
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const QString &proposed,
+                                   const QStringList &filters, QString &filter)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    // A name typed without extension takes the chosen filter's before the
+    // dialog asks whether to replace an existing file.
+    auto takeSuffixOf = [&dialog](const QString &nameFilter) {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
+        dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : QString());
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
+    if (!filter.isEmpty())
+        dialog.selectNameFilter(filter);
+    takeSuffixOf(dialog.selectedNameFilter());
+    const QFileInfo file(proposed);
+    dialog.setDirectory(file.absolutePath());
+    dialog.selectFile(file.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -16,12 +17,20 @@ public:
     virtual void error(QWidget *parent, const QString &text) = 0;
     // The printer set-up dialog; false when the user cancels.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
+    // A save-file dialog titled title, proposing the path proposed and
+    // offering the name filters ("Image PNG (*.png)"...), filter chosen first.
+    // Returns the path chosen, empty when the user cancels; filter then holds
+    // the filter chosen.
+    virtual QString chooseSaveFile(QWidget *parent, const QString &title, const QString &proposed,
+                                   const QStringList &filters, QString &filter) = 0;
 };
 
-// The real boxes: QMessageBox and QPrintDialog.
+// The real boxes: QMessageBox, QPrintDialog and QFileDialog.
 class BoxDialogs : public Dialogs {
 public:
     void warning(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
+    QString chooseSaveFile(QWidget *parent, const QString &title, const QString &proposed, const QStringList &filters,
+                           QString &filter) override;
 };

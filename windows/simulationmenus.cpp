@@ -20,6 +20,15 @@ void SimulationWindow::buildMenus()
 
     Fichier1 = bar->addMenu(QStringLiteral("&Fichier"));
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Enregistrerlegraphique1 = addItem(Fichier1, "Enregistrerlegraphique1", QStringLiteral("Enregistrer le graphique…"),
+                                      &SimulationWindow::Enregistrerlegraphique1Click);
+    Enregistrerlegraphique1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Copierlegraphique1 = addItem(Fichier1, "Copierlegraphique1", QStringLiteral("Copier le graphique"),
+                                 &SimulationWindow::Copierlegraphique1Click);
+    Copierlegraphique1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    Exporterlescourbes1 = addItem(Fichier1, "Exporterlescourbes1", QStringLiteral("Exporter les courbes…"),
+                                  &SimulationWindow::Exporterlescourbes1Click);
+    Exporterlescourbes1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Imprimer1 = addItem(Fichier1, "Imprimer1", QStringLiteral("Im&primer"), &SimulationWindow::Imprimer1Click);
     Imprimer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Fichier1->addSeparator()->setObjectName(QStringLiteral("N1"));

@@ -76,6 +76,8 @@ SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFile
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 
+    if (!context_.lastSaveFolder)
+        context_.lastSaveFolder = std::make_shared<QString>();
     FormCreate();
 }
 
@@ -193,6 +195,7 @@ void SimulationWindow::Timer1Timer()
 void SimulationWindow::Effacerlescourbesmmorises1Click()
 {
     store.emptyMemory();
+    runs.clear();
     for (const QString &name : resultsEmptiedByReset())
         results().SetVariable(name, QString());
     affichecourbeClick();

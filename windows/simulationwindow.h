@@ -1,7 +1,9 @@
 #pragma once
 
 #include "curvestore.h"
+#include "figurefile.h"
 #include "modalshowing.h"
+#include "runrecord.h"
 #include "screengraph.h"
 
 #include <QMainWindow>
@@ -10,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class DrawingSurface;
@@ -25,6 +28,9 @@ struct WindowContext {
     int *launcherTag = nullptr;       // the launcher's selector: 1, 2, or 0 to quit
     std::function<void(QWidget *over)> showAbout;  // the About window, modal over a window
     Dialogs *dialogs = nullptr;
+    // The folder a figure or curves were last saved to in this session, shared
+    // by both windows; null gives each window a memory of its own.
+    std::shared_ptr<QString> lastSaveFolder;
 };
 
 // Where a window's quadrants go on a client area of W x H pixels.
@@ -72,6 +78,20 @@ public:
     // Prints on a printer already chosen; false (and a message) when it cannot start.
     bool printOn(QPrinter &printer);
 
+    // "Enregistrer le graphique…": the figure into a PNG, SVG or PDF file chosen in a dialog.
+    void Enregistrerlegraphique1Click();
+    // "Copier le graphique": the figure on the clipboard, as a PNG image at 2x.
+    void Copierlegraphique1Click();
+    // "Exporter les courbes…": the remembered curves into a CSV file chosen in a dialog.
+    void Exporterlescourbes1Click();
+    // The figure as the graph shows it now, captioned with the newest run.
+    FigureInput figureInput() const;
+    // Writes the figure to fileName; false, with a French message, when it cannot.
+    bool saveFigureAs(const QString &fileName, FigureFormat format);
+    // Writes the remembered curves to fileName; false, with a French message, when
+    // there is none or the file cannot be written.
+    bool exportCurvesTo(const QString &fileName);
+
     // The run: reads the control panel, computes and records unless raz is set, repaints.
     virtual void affichecourbeClick() = 0;
     // The commands the panels send.
@@ -92,9 +112,11 @@ public:
             *Graphiquesurfondblanc1 = nullptr, *raitpais1 = nullptr, *Plusieurscourbes1 = nullptr,
             *Effacerlescourbesmmorises1 = nullptr, *effacerecran = nullptr, *affichecourbe = nullptr,
             *Slectionnaturelle1 = nullptr, *Drivegntique1 = nullptr, *auteur1 = nullptr, *Credits1 = nullptr;
+    QAction *Enregistrerlegraphique1 = nullptr, *Copierlegraphique1 = nullptr, *Exporterlescourbes1 = nullptr;
 
     QString repertoire;
     CurveStore store;
+    RunLog runs;  // the run of each row of the store, for captions and exported columns
     QString nomall1, nomall2;
     int nbgen = 0;
     double f0 = 0;
@@ -123,6 +145,10 @@ protected:
     virtual QStringList resultsEmptiedByReset() const = 0;
     // Whether the generation numbers stand right of their ticks (drift window).
     virtual bool tickNumbersRightOfTicks() const = 0;
+    // The model this window runs.
+    virtual RunModel runModel() const = 0;
+    // What every run of this window records: model, allele names, nbgen, f0.
+    RunRecord runRecord() const;
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -132,6 +158,12 @@ private:
     void flipThenRun(QAction *option);
     ScreenGeometry screenGeometry() const;
     ScreenOptions screenOptions() const;
+    // A path proposed in a save dialog: the session's last folder, else fallback.
+    QString proposedPath(const QString &fallbackFolder, const QString &fileName) const;
+    // True when memory rows hold curves; otherwise says there is nothing to export.
+    bool curvesToExport();
+    // Writes a whole file at once; false, with message prefixed to the reason, when it cannot.
+    bool writeWholeFile(const QString &fileName, const QByteArray &bytes, const QString &message);
 
     WindowContext context_;
     MovieFiles movies_;

@@ -88,11 +88,18 @@ void TFormDerive::affichecourbeClick()
 
         publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
         const int generations = generationsFor(nbgen);
+        const auto recordRun = [this](int row, const DriftResult &population) {
+            RunRecord record = runRecord();
+            record.effectif = effectif;
+            record.lossGeneration = population.lossGeneration;
+            record.allele1Lost = population.allele1Lost;
+            runs.record(row, record);
+        };
         DriftLaunch launch;
         {
             const double draws = 2.0 * effectif * generations * nbpop;
             const WaitCursor busy(draws >= kWaitCursorDraws);
-            launch = runPopulations(nbpop, generations, effectif, f0, random_, store);
+            launch = runPopulations(nbpop, generations, effectif, f0, random_, store, recordRun);
         }
         const DriftResult &run = launch.last;
         if (run.lossGeneration > 0) {

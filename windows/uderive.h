@@ -23,6 +23,7 @@ public:
 protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return true; }
+    RunModel runModel() const override { return RunModel::Drift; }
 
 private:
     // The number of populations a launch runs, from the control panel's "nbpop".

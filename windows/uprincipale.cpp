@@ -64,7 +64,13 @@ void TFormPrincipale::affichecourbeClick()
         case SelectionRefusal::Overflow: warn(RunWarnings::kOverflow); return;
         }
 
+        const int row = store.numcourbe;
         recordSelection(inputs, outcome, store);
+        RunRecord record = runRecord();
+        record.w11 = w11;
+        record.w12 = w12;
+        record.w22 = w22;
+        runs.record(row, record);
         wmoy = outcome.wmoy;
         const std::pair<const char *, double> published[] = {
             {"fi1", outcome.fi1}, {"fi2", outcome.fi2}, {"fi11", outcome.fi11}, {"fi12", outcome.fi12},

@@ -19,4 +19,5 @@ public:
 protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return false; }
+    RunModel runModel() const override { return RunModel::Selection; }
 };

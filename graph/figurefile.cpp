@@ -1,0 +1,81 @@
+#include "figurefile.h"
+
+#include "canvas.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+namespace {
+
+// Logical pixels per inch of the vector figures, as of the image's layout.
+constexpr int kVectorDpi = 96;
+
+// Draws the figure on a vector device of figureSize logical pixels; false when painting failed.
+bool drawVectorFigure(QPaintDevice &device, QSize figureSize, const FigureInput &input)
+{
+    Canvas canvas(&device);
+    if (!canvas.Begin())
+        return false;
+    drawFigure(canvas, figureSize, input);
+    return canvas.Release();
+}
+
+} // namespace
+
+std::optional<FigureFormat> figureFormatOfName(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (FigureFormat format : {FigureFormat::Png, FigureFormat::Svg, FigureFormat::Pdf})
+        if (suffix == figureExtension(format))
+            return format;
+    return std::nullopt;
+}
+
+QString figureExtension(FigureFormat format)
+{
+    switch (format) {
+    case FigureFormat::Png: return QStringLiteral("png");
+    case FigureFormat::Svg: return QStringLiteral("svg");
+    case FigureFormat::Pdf: return QStringLiteral("pdf");
+    }
+    return QString();
+}
+
+QByteArray encodeFigure(const FigureInput &input, FigureFormat format, const QString &title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    switch (format) {
+    case FigureFormat::Png:
+        drawn = figureImage(input).save(&buffer, "PNG");
+        break;
+    case FigureFormat::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(kFigureSize);
+        svg.setViewBox(QRect(QPoint(0, 0), kFigureSize));
+        svg.setResolution(kVectorDpi);
+        svg.setTitle(title);
+        svg.setDescription(input.caption);
+        drawn = drawVectorFigure(svg, kFigureSize, input);
+        break;
+    }
+    case FigureFormat::Pdf: {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Bralune"));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+        pdf.setResolution(kVectorDpi);
+        drawn = drawVectorFigure(pdf, QSize(pdf.width(), pdf.height()), input);
+        break;
+    }
+    }
+    return drawn ? bytes : QByteArray();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "curvestore.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+// The model that made a curve.
+enum class RunModel { Selection, Drift };
+
+// What one recorded run was: its model, allele names and parameters, and for
+// drift the generation at which an allele disappeared. Texts are UTF-8.
+struct RunRecord {
+    RunModel model = RunModel::Selection;
+    std::string nomall1, nomall2;
+    int nbgen = 100;
+    double f0 = 0.5;
+    double w11 = 1, w12 = 1, w22 = 1;  // selection only
+    int effectif = 0;                   // drift only: N
+    int lossGeneration = 0;             // drift only: 0 when no allele disappeared
+    bool allele1Lost = false;           // drift only: which allele disappeared
+};
+
+// The runs beside the rows of a curve store: rows[0] the newest run, rows[r]
+// the run memory row r holds.
+struct RunLog {
+    std::array<std::optional<RunRecord>, CurveStore::kRows> rows;
+
+    // Notes the run just recorded into row 0 and into memory row memoryRow.
+    void record(int memoryRow, const RunRecord &run);
+    // Forgets every run, the newest included: the graph shows none after the
+    // memory is emptied.
+    void clear() { rows.fill(std::nullopt); }
+    // The newest run, or null when none has been recorded since the last clear.
+    const RunRecord *newest() const { return rows[0] ? &*rows[0] : nullptr; }
+};
+
+// The model and parameters of a run in French, e.g. "Dérive génétique — N = 50,
+// f0 = 0.5, 100 générations"; numbers with '.', as the panels show them.
+std::string runHeading(const RunRecord &run);
+
+// The heading followed, for a drift run that lost an allele, by
+// " ; l'allèle 'A' a disparu à la 69ème génération.".
+std::string runCaption(const RunRecord &run);
+
+// The shortest decimal text that reads back as exactly value, with the given
+// decimal separator; independent of any locale ("0.1", "0.6666666666666666", "1e-07").
+std::string shortestDecimal(double value, char separator);

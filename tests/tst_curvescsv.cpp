@@ -1,0 +1,215 @@
+// Run captions and the CSV export of the remembered curves.
+#include "curvescsv.h"
+#include "runrecord.h"
+
+#include <QtTest>
+
+#include <clocale>
+#include <locale>
+
+namespace {
+
+RunRecord selectionRun(const char *a, const char *b, double f0, double w22, int nbgen)
+{
+    RunRecord run;
+    run.model = RunModel::Selection;
+    run.nomall1 = a;
+    run.nomall2 = b;
+    run.f0 = f0;
+    run.w11 = 1;
+    run.w12 = 1;
+    run.w22 = w22;
+    run.nbgen = nbgen;
+    return run;
+}
+
+RunRecord driftRun(int effectif, double f0, int nbgen, int loss = 0, bool allele1Lost = false)
+{
+    RunRecord run;
+    run.model = RunModel::Drift;
+    run.nomall1 = "A";
+    run.nomall2 = "a";
+    run.effectif = effectif;
+    run.f0 = f0;
+    run.nbgen = nbgen;
+    run.lossGeneration = loss;
+    run.allele1Lost = allele1Lost;
+    return run;
+}
+
+// A store after the memory was emptied, with `values` written into memory
+// row `row`, which is taken to hold generations 0..values.size() - 1.
+void putCurve(CurveStore &store, int row, std::initializer_list<double> values)
+{
+    int g = 0;
+    for (double v : values)
+        store.courbes[row][g++] = v;
+    store.lastGeneration[row] = g - 1;
+}
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RunRecord)
+
+class CurvesCsvTest : public QObject {
+    Q_OBJECT
+private slots:
+    void captions_data();
+    void captions();
+    void captionsIgnoreTheLocale();
+    void shortestDecimals_data();
+    void shortestDecimals();
+    void rowsInOrderMade_data();
+    void rowsInOrderMade();
+    void csvOfAKnownStore();
+    void csvQuotesHeadings();
+    void emptyMemoryGivesTheHeaderAlone();
+};
+
+void CurvesCsvTest::captions_data()
+{
+    QTest::addColumn<RunRecord>("run");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("caption");
+    const QString selection = QStringLiteral(
+        "Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, A//a 1, a//a 0.8, 100 générations");
+    QTest::newRow("selection") << selectionRun("A", "a", 0.5, 0.8, 100) << selection << selection;
+    const QString oneGeneration = QStringLiteral(
+        "Sélection naturelle — allèles B et b, f0 = 0.1, valeurs sélectives B//B 1, B//b 1, b//b 0, 1 génération");
+    QTest::newRow("one generation") << selectionRun("B", "b", 0.1, 0, 1) << oneGeneration << oneGeneration;
+    const QString drift = QStringLiteral("Dérive génétique — N = 50, f0 = 0.5, 100 générations");
+    QTest::newRow("drift, allele 1 lost")
+        << driftRun(50, 0.5, 100, 69, true) << drift
+        << drift + QStringLiteral(" ; l'allèle 'A' a disparu à la 69ème génération.");
+    QTest::newRow("drift, allele 2 lost")
+        << driftRun(50, 0.5, 100, 7, false) << drift
+        << drift + QStringLiteral(" ; l'allèle 'a' a disparu à la 7ème génération.");
+    QTest::newRow("drift, none lost") << driftRun(50, 0.5, 100) << drift << drift;
+}
+
+void CurvesCsvTest::captions()
+{
+    QFETCH(RunRecord, run);
+    QFETCH(QString, heading);
+    QFETCH(QString, caption);
+    QCOMPARE(QString::fromStdString(runHeading(run)), heading);
+    QCOMPARE(QString::fromStdString(runCaption(run)), caption);
+}
+
+void CurvesCsvTest::captionsIgnoreTheLocale()
+{
+    // A French process locale writes decimal commas through printf and streams.
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        QSKIP("the fr_FR.UTF-8 locale is not installed");
+    const std::locale globalBefore = std::locale::global(std::locale("fr_FR.UTF-8"));
+    const std::string heading = runHeading(driftRun(1000, 0.25, 100));
+    const std::string cell = shortestDecimal(1234.5, ',');
+    std::locale::global(globalBefore);
+    std::setlocale(LC_ALL, before.c_str());
+    QCOMPARE(QString::fromStdString(heading), QStringLiteral("Dérive génétique — N = 1000, f0 = 0.25, 100 générations"));
+    QCOMPARE(QString::fromStdString(cell), QStringLiteral("1234,5"));
+}
+
+void CurvesCsvTest::shortestDecimals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tenth") << 0.1 << "0,1";
+    QTest::newRow("two thirds, every digit") << 2.0 / 3.0 << "0,6666666666666666";
+    QTest::newRow("whole") << 1.0 << "1";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative") << -0.25 << "-0,25";
+    QTest::newRow("tiny") << 1e-7 << "1e-07";
+    QTest::newRow("beyond three decimals") << 0.12345 << "0,12345";
+}
+
+void CurvesCsvTest::shortestDecimals()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    const std::string decimal = shortestDecimal(value, ',');
+    QCOMPARE(QString::fromStdString(decimal), text);
+    std::string dotted = shortestDecimal(value, '.');
+    QCOMPARE(std::stod(dotted.c_str()), value);  // reads back exactly (stod in the C locale here)
+}
+
+void CurvesCsvTest::rowsInOrderMade_data()
+{
+    QTest::addColumn<int>("numcourbe");
+    QTest::addColumn<QList<int>>("holding");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("none") << 1 << QList<int>{} << QList<int>{};
+    QTest::newRow("first two") << 3 << QList<int>{1, 2} << QList<int>{1, 2};
+    QTest::newRow("all ten, next is 1") << 1 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+                                        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("twelve runs: 3 is the oldest") << 3 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+                                                  << QList<int>{3, 4, 5, 6, 7, 8, 9, 10, 1, 2};
+}
+
+void CurvesCsvTest::rowsInOrderMade()
+{
+    QFETCH(int, numcourbe);
+    QFETCH(QList<int>, holding);
+    QFETCH(QList<int>, order);
+    CurveStore store;
+    store.emptyMemory();
+    for (int r : holding)
+        store.courbes[r][0] = 0.5;
+    store.numcourbe = numcourbe;
+    const std::vector<int> rows = ::rowsInOrderMade(store);
+    QCOMPARE(QList<int>(rows.begin(), rows.end()), order);
+}
+
+void CurvesCsvTest::csvOfAKnownStore()
+{
+    // Row 2 was made before row 1 (the ring wrapped); row 5 is marked empty.
+    CurveStore store;
+    store.emptyMemory();
+    putCurve(store, 2, {0.5, 2.0 / 3.0, 0.1});
+    putCurve(store, 1, {0.25, 1e-7});
+    store.courbes[5][1] = 0.75;  // left by an earlier run: not exported
+    store.numcourbe = 2;
+    RunLog runs;
+    runs.record(2, selectionRun("A", "a", 0.5, 0, 2));
+    runs.record(1, driftRun(50, 0.25, 1));
+
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF")
+                                + QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0.5, valeurs "
+                                                 "sélectives A//A 1, A//a 1, a//a 0, 2 générations;Dérive génétique — "
+                                                 "N = 50, f0 = 0.25, 1 génération\r\n")
+                                      .toUtf8()
+                                + "0;0,5;0,25\r\n"
+                                  "1;0,6666666666666666;1e-07\r\n"
+                                  "2;0,1;\r\n";
+    QCOMPARE(bytes(curvesCsv(store, runs)), expected);
+}
+
+void CurvesCsvTest::csvQuotesHeadings()
+{
+    CurveStore store;
+    store.emptyMemory();
+    putCurve(store, 1, {0.5});
+    RunLog runs;
+    runs.record(1, selectionRun("x;y", "z\"", 0.5, 1, 100));
+    const QByteArray csv = bytes(curvesCsv(store, runs));
+    const QByteArray header = csv.mid(3, csv.indexOf("\r\n") - 3);
+    QCOMPARE(QString::fromUtf8(header),
+             QStringLiteral("génération;\"Sélection naturelle — allèles x;y et z\"\", f0 = 0.5, valeurs sélectives "
+                            "x;y//x;y 1, x;y//z\"\" 1, z\"\"//z\"\" 1, 100 générations\""));
+}
+
+void CurvesCsvTest::emptyMemoryGivesTheHeaderAlone()
+{
+    CurveStore store;
+    store.emptyMemory();
+    QCOMPARE(bytes(curvesCsv(store, RunLog{})), QByteArray("\xEF\xBB\xBFg\xC3\xA9n\xC3\xA9ration\r\n"));
+}
+
+QTEST_APPLESS_MAIN(CurvesCsvTest)
+#include "tst_curvescsv.moc"
