@@ -24,13 +24,32 @@ constexpr uint32_t step(uint32_t state)
 struct Jump {
     uint32_t mul = 1;
     uint32_t add = 0;
-    uint32_t apply(uint32_t state) const { return mul * state + add; }
+    constexpr uint32_t apply(uint32_t state) const { return mul * state + add; }
 };
 
 // The map equal to `steps` steps, built in O(log steps).
-Jump jumpOf(uint64_t steps);
+constexpr Jump jumpOf(uint64_t steps)
+{
+    // Square-and-multiply on affine maps: `power` is 2^bit steps.
+    Jump total;
+    Jump power{kMultiplier, kIncrement};
+    while (steps > 0) {
+        if (steps & 1u) {
+            total.mul = power.mul * total.mul;
+            total.add = power.mul * total.add + power.add;
+        }
+        power.add = (power.mul + 1u) * power.add;
+        power.mul = power.mul * power.mul;
+        steps >>= 1;
+    }
+    return total;
+}
+
 // The state `steps` steps after `state`.
-uint32_t advance(uint32_t state, uint64_t steps);
+constexpr uint32_t advance(uint32_t state, uint64_t steps)
+{
+    return jumpOf(steps).apply(state);
+}
 
 // The state threshold T (0..2^32) with: floor(bound * s / 2^32) < k  <=>  s < T,
 // i.e. T = ceil(k * 2^32 / bound). Needs 0 < bound and k <= bound.
@@ -44,7 +63,8 @@ struct Count {
 // The plain loop: steps n times from `state`, comparing each new state.
 Count countBelowReference(uint32_t state, uint64_t n, uint64_t threshold);
 
-// Same result as countBelowReference, using the fastest kernel of this CPU.
+// Same result as countBelowReference, using the fastest kernel of this CPU
+// and, for long counts, every core (see countBelowSplit).
 Count countBelow(uint32_t state, uint64_t n, uint64_t threshold);
 
 // The kernels countBelow chooses from; each advances several independent lanes.
@@ -56,7 +76,21 @@ bool kernelAvailable(Kernel kernel);
 Kernel bestKernel();
 // How many lanes `kernel` advances together; shorter counts run the plain loop.
 int laneCount(Kernel kernel);
-// countBelow with a chosen kernel, which must be available.
+// countBelowReference's result from a chosen kernel on the calling thread; an
+// unavailable kernel falls back to Portable.
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold);
+
+// Fewest draws worth a thread of their own: starting and joining one costs
+// some tens of microseconds, a million draws take 30 to 300.
+constexpr uint64_t kDrawsPerWorker = uint64_t(1) << 20;
+// How many threads countBelow spreads n draws over: one per core, each with
+// at least kDrawsPerWorker draws; 1 for short counts.
+unsigned workersFor(uint64_t n);
+// countBelowWith cut into `workers` consecutive parts, each started from its
+// own state (a jump ahead) and counted on its own thread, the caller's among
+// them. Returns once every part is counted; the result is the plain loop's.
+// A thread that cannot be started leaves its part to the caller.
+Count countBelowSplit(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold,
+                      unsigned workers);
 
 } // namespace lcg
