@@ -75,9 +75,8 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
     uint64_t count = 0;
     for (int i = 1; i <= generations; ++i) {
         random.reseed();
-        const lcg::Count drawn = lcg::countBelowSplit(kernel, random.state(), genes,
-                                                      allele1Threshold(effectif, p),
-                                                      lcg::workersFor(genes));
+        const lcg::Count drawn = lcg::countBelowWith(kernel, random.state(), genes,
+                                                     allele1Threshold(effectif, p));
         random.setState(drawn.state);
         count = drawn.below;
 

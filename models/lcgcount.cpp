@@ -2,12 +2,6 @@
 
 #include "lcgkernels.h"
 
-#include <algorithm>
-#include <functional>
-#include <system_error>
-#include <thread>
-#include <vector>
-
 namespace lcg {
 
 uint64_t drawThreshold(uint32_t bound, uint32_t k)
@@ -104,62 +98,9 @@ Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t thresho
     return {below + tail.below, tail.state};
 }
 
-unsigned workersFor(uint64_t n)
-{
-    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return unsigned(std::clamp<uint64_t>(n / kDrawsPerWorker, 1, cores));
-}
-
-Count countBelowSplit(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold,
-                      unsigned workers)
-{
-    if (workers <= 1 || n < workers)
-        return countBelowWith(kernel, state, n, threshold);
-
-    // Parts are whole numbers of the kernel's blocks, so that only the last
-    // one ends in a plain-loop tail; it also takes what the rounding leaves.
-    struct Part {
-        uint32_t from = 0;
-        uint64_t length = 0;
-        Count count;
-    };
-    const uint64_t lanes = uint64_t(laneCount(kernel));
-    const uint64_t size = (n / workers + lanes - 1) / lanes * lanes;
-    std::vector<Part> parts(workers);
-    uint64_t assigned = 0;
-    for (Part &part : parts) {
-        part.from = advance(state, assigned);
-        part.length = &part == &parts.back() ? n - assigned : std::min(size, n - assigned);
-        assigned += part.length;
-    }
-    const auto countPart = [kernel, threshold](Part &part) {
-        part.count = countBelowWith(kernel, part.from, part.length, threshold);
-    };
-
-    {
-        std::vector<Part *> callerParts{&parts[0]};
-        std::vector<std::jthread> threads;  // joined at the end of this block
-        threads.reserve(workers - 1);
-        for (unsigned w = 1; w < workers; ++w) {
-            try {
-                threads.emplace_back(countPart, std::ref(parts[w]));
-            } catch (const std::system_error &) {
-                callerParts.push_back(&parts[w]);
-            }
-        }
-        for (Part *part : callerParts)
-            countPart(*part);
-    }
-
-    Count total{0, parts.back().count.state};
-    for (const Part &part : parts)
-        total.below += part.count.below;
-    return total;
-}
-
 Count countBelow(uint32_t state, uint64_t n, uint64_t threshold)
 {
-    return countBelowSplit(bestKernel(), state, n, threshold, workersFor(n));
+    return countBelowWith(bestKernel(), state, n, threshold);
 }
 
 } // namespace lcg

@@ -63,8 +63,7 @@ struct Count {
 // The plain loop: steps n times from `state`, comparing each new state.
 Count countBelowReference(uint32_t state, uint64_t n, uint64_t threshold);
 
-// Same result as countBelowReference, using the fastest kernel of this CPU
-// and, for long counts, every core (see countBelowSplit).
+// Same result as countBelowReference, using the fastest kernel of this CPU.
 Count countBelow(uint32_t state, uint64_t n, uint64_t threshold);
 
 // The kernels countBelow chooses from; each advances several independent lanes.
@@ -76,21 +75,7 @@ bool kernelAvailable(Kernel kernel);
 Kernel bestKernel();
 // How many lanes `kernel` advances together; shorter counts run the plain loop.
 int laneCount(Kernel kernel);
-// countBelowReference's result from a chosen kernel on the calling thread; an
-// unavailable kernel falls back to Portable.
+// countBelow with a chosen kernel; an unavailable one falls back to Portable.
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold);
-
-// Fewest draws worth a thread of their own: starting and joining one costs
-// some tens of microseconds, a million draws take 30 to 300.
-constexpr uint64_t kDrawsPerWorker = uint64_t(1) << 20;
-// How many threads countBelow spreads n draws over: one per core, each with
-// at least kDrawsPerWorker draws; 1 for short counts.
-unsigned workersFor(uint64_t n);
-// countBelowWith cut into `workers` consecutive parts, each started from its
-// own state (a jump ahead) and counted on its own thread, the caller's among
-// them. Returns once every part is counted; the result is the plain loop's.
-// A thread that cannot be started leaves its part to the caller.
-Count countBelowSplit(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold,
-                      unsigned workers);
 
 } // namespace lcg

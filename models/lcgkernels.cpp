@@ -25,15 +25,16 @@ void firstStates(uint32_t state, uint32_t (&lanes)[L])
     }
 }
 
-// The portable kernel's lanes move by the jump A s + C of kPortableLanes steps.
-// A - 1 is a multiple of 2^16 (A = a^(2^14), and a = 5 mod 8 gives A = 1 mod
-// 2^16), so (A - 1)^2 vanishes mod 2^32. The lane's step d = s' - s = (A - 1) s + C
-// then grows by the constant (A - 1)(s' - s) = (A - 1) C each time: two
-// additions advance a lane, where the others need a 32-bit multiply, which
-// baseline x86-64 (SSE2) and many other processors lack as a vector operation.
+// The portable kernel's lanes move by the jump A s + C of 2^15 steps, and
+// each lane's states then form an arithmetic progression mod 2^32. With a = 5
+// mod 8, A = a^(2^15) is 1 mod 2^17 and C = 1 + a + ... + a^(2^15 - 1) is a
+// multiple of 2^15. A lane's step d = s' - s = (A - 1) s + C changes by
+// (A - 1)(s' - s) = (A - 1)^2 s + (A - 1) C, two multiples of 2^32: it stays
+// the same. One addition advances a lane where the other kernels multiply,
+// which baseline x86-64 (SSE2) and many other processors cannot do on vectors.
 constexpr Jump kPortableJump = jumpOf(kPortableLanes);
-static_assert((kPortableJump.mul - 1u) * (kPortableJump.mul - 1u) == 0u);
-constexpr uint32_t kPortableStepGrowth = (kPortableJump.mul - 1u) * kPortableJump.add;
+static_assert((kPortableJump.mul - 1u) * (kPortableJump.mul - 1u) == 0u
+              && (kPortableJump.mul - 1u) * kPortableJump.add == 0u);
 
 // Four 32-bit lanes in a generic vector (SSE2 on x86-64, NEON on ARM).
 using Lanes4 = uint32_t __attribute__((vector_size(16)));
@@ -56,7 +57,6 @@ uint64_t countBlocksPortable(uint32_t state, uint64_t blocks, uint32_t threshold
     firstStates(state, groupStart);
     const Jump nextGroup = jumpOf(kGroupLanes);
     const SignedLanes4 limit = SignedLanes4{} + int32_t(threshold ^ kSignBias);
-    const Lanes4 growth = Lanes4{} + kPortableStepGrowth;
 
     uint64_t below = 0;
     for (int group = 0; group < kPortableLanes / kGroupLanes; ++group) {
@@ -78,7 +78,6 @@ uint64_t countBlocksPortable(uint32_t state, uint64_t blocks, uint32_t threshold
                     // The comparison gives -1 where the state is below.
                     counts[u] -= Lanes4(SignedLanes4(s[u]) < limit);
                     s[u] += d[u];
-                    d[u] += growth;
                 }
             }
             for (const Lanes4 &c : counts)

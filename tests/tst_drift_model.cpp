@@ -99,8 +99,6 @@ private slots:
     void thresholdMatchesDrawRule();
     void fastCountEqualsReference_data();
     void fastCountEqualsReference();
-    void splitCountEqualsReference_data();
-    void splitCountEqualsReference();
     void allele1DrawValues_data();
     void allele1DrawValues();
     void allele1Threshold_data();
@@ -159,9 +157,9 @@ void TestDriftModel::fastCountEqualsReference_data()
 {
     QTest::addColumn<lcg::Kernel>("kernel");
     QTest::addColumn<qulonglong>("length");
-    // Around each kernel's lane count (2^14, 32, 64), and a long odd length.
-    const qulonglong lengths[] = {0,  1,  2,  7,     8,     9,     31,    32,    33,
-                                  63, 64, 65, 129, 16383, 16384, 16385, 32769, 300007};
+    // Around each kernel's lane count (2^15, 32, 64), and a long odd length.
+    const qulonglong lengths[] = {0,  1,  2,   7,     8,     9,     31,    32,    33,
+                                  63, 64, 65, 129, 32767, 32768, 32769, 65537, 300007};
     for (const auto &k : kKernels)
         for (qulonglong n : lengths)
             QTest::addRow("%s n=%llu", k.name, n) << k.kernel << n;
@@ -196,39 +194,6 @@ void TestDriftModel::fastCountEqualsReference()
                                          .arg(seed).arg(t).toLatin1();
             QVERIFY2(fast.below == expected.below, where.constData());
             QVERIFY2(fast.state == expected.state, where.constData());
-        }
-    }
-}
-
-void TestDriftModel::splitCountEqualsReference_data()
-{
-    QTest::addColumn<lcg::Kernel>("kernel");
-    QTest::addColumn<unsigned>("workers");
-    QTest::addColumn<qulonglong>("length");
-    // Fewer draws than workers, parts shorter than the portable kernel's
-    // lanes, and parts that are not whole numbers of lanes.
-    const qulonglong lengths[] = {2, 100, 50001, 1234567};
-    for (const auto &k : kKernels)
-        for (unsigned workers : {2u, 3u, 5u})
-            for (qulonglong n : lengths)
-                QTest::addRow("%s, %u workers, n=%llu", k.name, workers, n) << k.kernel << workers << n;
-}
-
-void TestDriftModel::splitCountEqualsReference()
-{
-    QFETCH(lcg::Kernel, kernel);
-    QFETCH(unsigned, workers);
-    QFETCH(qulonglong, length);
-    if (!lcg::kernelAvailable(kernel))
-        QSKIP("kernel not supported by this CPU");
-
-    for (uint32_t seed : {0u, 0x2545F491u}) {
-        for (uint64_t t : {uint64_t(1), ::allele1Threshold(1'000'000, 0.3), lcg::drawThreshold(10000, 9999)}) {
-            const lcg::Count expected = lcg::countBelowReference(seed, length, t);
-            const lcg::Count split = lcg::countBelowSplit(kernel, seed, length, t, workers);
-            const QByteArray where = QStringLiteral("seed %1, threshold %2").arg(seed).arg(t).toLatin1();
-            QVERIFY2(split.below == expected.below, where.constData());
-            QVERIFY2(split.state == expected.state, where.constData());
         }
     }
 }
@@ -337,7 +302,6 @@ void TestDriftModel::runMatchesDrawByDraw_data()
     QTest::newRow("N 10000, f0 0.1") << 100 << 10000 << 0.1;
     QTest::newRow("N 10001, f0 0.1") << 100 << 10001 << 0.1;
     QTest::newRow("N 40000, f0 0.5, 200 generations") << 200 << 40000 << 0.5;
-    // Long enough to be shared between threads on a machine with several cores.
     QTest::newRow("N 1.5e6, f0 0.3, 3 generations") << 3 << 1'500'000 << 0.3;
 }
 
