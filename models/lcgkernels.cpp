@@ -26,8 +26,8 @@ void firstStates(uint32_t state, uint32_t (&lanes)[L])
 }
 
 // The portable kernel's lanes move by the jump A s + C of 2^15 steps, and
-// each lane's states then form an arithmetic progression mod 2^32. With a = 5
-// mod 8, A = a^(2^15) is 1 mod 2^17 and C = 1 + a + ... + a^(2^15 - 1) is a
+// each lane's states then form an arithmetic progression mod 2^32. With the
+// multiplier a = 5 mod 8, A = a^(2^15) is 1 mod 2^17 and C = 1 + a + ... + a^(2^15 - 1) is a
 // multiple of 2^15. A lane's step d = s' - s = (A - 1) s + C changes by
 // (A - 1)(s' - s) = (A - 1)^2 s + (A - 1) C, two multiples of 2^32: it stays
 // the same. One addition advances a lane where the other kernels multiply,
@@ -44,7 +44,7 @@ constexpr int kGroupVectors = 4;
 constexpr int kGroupLanes = 4 * kGroupVectors;
 static_assert(kPortableLanes % kGroupLanes == 0);
 
-// Signed comparison of biased states, as in the AVX2 kernel below.
+// Lanes hold state + 2^31 and compare signed, as in the AVX2 kernel below.
 constexpr uint32_t kSignBias = 0x80000000u;
 
 } // namespace
