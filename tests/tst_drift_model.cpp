@@ -71,13 +71,6 @@ NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Cloc
     QVERIFY2((actual) == (expected),                                                     \
              qPrintable(QStringLiteral("%1 != %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
 
-const struct {
-    lcg::Kernel kernel;
-    const char *name;
-} kKernels[] = {{lcg::Kernel::Portable, "portable"},
-                {lcg::Kernel::Avx2, "avx2"},
-                {lcg::Kernel::Avx512, "avx512"}};
-
 CurveStore storeAtRow(int numcourbe)
 {
     CurveStore store;
@@ -157,10 +150,16 @@ void TestDriftModel::fastCountEqualsReference_data()
 {
     QTest::addColumn<lcg::Kernel>("kernel");
     QTest::addColumn<qulonglong>("length");
+    const struct {
+        lcg::Kernel kernel;
+        const char *name;
+    } kernels[] = {{lcg::Kernel::Portable, "portable"},
+                   {lcg::Kernel::Avx2, "avx2"},
+                   {lcg::Kernel::Avx512, "avx512"}};
     // Around each kernel's lane count (2^15, 32, 64), and a long odd length.
     const qulonglong lengths[] = {0,  1,  2,   7,     8,     9,     31,    32,    33,
                                   63, 64, 65, 129, 32767, 32768, 32769, 65537, 300007};
-    for (const auto &k : kKernels)
+    for (const auto &k : kernels)
         for (qulonglong n : lengths)
             QTest::addRow("%s n=%llu", k.name, n) << k.kernel << n;
 }
