@@ -49,14 +49,18 @@ void DriftGenerationKernel(benchmark::State &state, lcg::Kernel kernel)
 }
 
 // A whole run with the real clock, from f0 = 0.5 so that no allele is lost.
-void runWhole(benchmark::State &state, int generations)
+void runWhole(benchmark::State &state, int generations, lcg::Kernel kernel = lcg::bestKernel())
 {
+    if (!lcg::kernelAvailable(kernel)) {
+        state.SkipWithError("kernel not supported by this CPU");
+        return;
+    }
     const int effectif = int(state.range(0));
     RandomSource random;
     CurveStore store;
     store.numcourbe = 1;
     for (auto _ : state) {
-        const DriftResult r = runDrift(generations, effectif, 0.5, random, store);
+        const DriftResult r = runDriftWithKernel(kernel, generations, effectif, 0.5, random, store);
         benchmark::DoNotOptimize(r.finalP);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * generations * 2 * effectif);
@@ -73,6 +77,12 @@ void DriftRunLongest(benchmark::State &state)
     runWhole(state, kMaxNbgen);
 }
 
+// The longest run on a processor without AVX2.
+void DriftRunLongestPortable(benchmark::State &state)
+{
+    runWhole(state, kMaxNbgen, lcg::Kernel::Portable);
+}
+
 } // namespace
 
 BENCHMARK(DriftGenerationFast)->Name("DriftGeneration/fast")->Arg(2'000'000)
@@ -87,3 +97,5 @@ BENCHMARK_CAPTURE(DriftGenerationKernel, portable, lcg::Kernel::Portable)
     ->Name("DriftGeneration/portable")->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DriftRun)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DriftRunLongest)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DriftRunLongestPortable)->Name("DriftRunLongest/portable")->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);

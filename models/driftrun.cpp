@@ -1,7 +1,5 @@
 #include "driftrun.h"
 
-#include "lcgcount.h"
-
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -33,8 +31,36 @@ int allele1DrawValues(double p)
     return static_cast<int>(std::ceil(scaled));
 }
 
+// Why the rules meet at N = 10,000. The draw rule counts with chance
+// ceil(10000 p) / 10000: it rounds p up to a ten-thousandth, by 1/20000 on
+// average each generation and always toward allele 1. Up to N = 10,000 the
+// population's own frequency step 1/2N is at least half a ten-thousandth, and
+// over 100 generations the bias (0.005) stays well inside the drift's spread
+// (0.02 to 0.035 for p from 0.1 to 0.5). Beyond, the bias outgrows the drift
+// (1.5 times its spread at N = 10^6) and a large population would move
+// steadily toward allele 1; so the whole state is compared instead: the same
+// generator and stream, rounded by at most 2^-32.
+uint64_t allele1Threshold(int effectif, double p)
+{
+    if (effectif <= kDrawRuleMaxEffectif)
+        return lcg::drawThreshold(kDrawBound, uint32_t(allele1DrawValues(p)));
+    // Scaling by a power of two is exact.
+    const long double scaled = std::ldexp(static_cast<long double>(p), 32);
+    if (!(scaled > 0))
+        return 0;
+    if (scaled >= lcg::kAllStates)
+        return lcg::kAllStates;
+    return static_cast<uint64_t>(std::ceil(scaled));
+}
+
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
                      CurveStore &store)
+{
+    return runDriftWithKernel(lcg::bestKernel(), generations, effectif, f0, random, store);
+}
+
+DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
+                               RandomSource &random, CurveStore &store)
 {
     if (generations < 1 || generations > CurveStore::kLastColumn
         || validateDrift(1, effectif, f0) != DriftCheck::Accepted)
@@ -49,9 +75,8 @@ DriftResult runDrift(int generations, int effectif, double f0, RandomSource &ran
     uint64_t count = 0;
     for (int i = 1; i <= generations; ++i) {
         random.reseed();
-        const uint64_t threshold =
-            lcg::drawThreshold(kDrawBound, uint32_t(allele1DrawValues(p)));
-        const lcg::Count drawn = lcg::countBelow(random.state(), genes, threshold);
+        const lcg::Count drawn = lcg::countBelowWith(kernel, random.state(), genes,
+                                                     allele1Threshold(effectif, p));
         random.setState(drawn.state);
         count = drawn.below;
 

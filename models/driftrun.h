@@ -2,7 +2,10 @@
 
 #include "curvestore.h"
 #include "generations.h"
+#include "lcgcount.h"
 #include "randomsource.h"
+
+#include <cstdint>
 
 // Genetic drift at one locus with two alleles (Wright-Fisher): each generation
 // draws the 2N genes of a population of N from the previous frequency.
@@ -10,6 +13,9 @@
 constexpr int kDriftMaxEffectif = 10'000'000;
 // Draws are integers 0..kDrawBound-1.
 constexpr int kDrawBound = 10000;
+// Populations up to this size count a draw d for allele 1 when p * 10000 > d;
+// larger ones compare the generator's whole 32-bit state (see allele1Threshold).
+constexpr int kDrawRuleMaxEffectif = 10'000;
 
 // Outcome of validateDrift; the window turns refusals into warnings.
 enum class DriftCheck {
@@ -26,6 +32,13 @@ DriftCheck validateDrift(int nbgen, int effectif, double f0);
 // d with p * 10000 > d, compared exactly (0.1 gives 1001, 0.3 gives 3000).
 int allele1DrawValues(double p);
 
+// The state threshold of one generation of N = effectif at frequency p: a gene
+// is of allele 1 when the generator's new state is below it. Up to
+// kDrawRuleMaxEffectif, the states whose draw counts by the rule above;
+// beyond, ceil(p * 2^32), so that a gene is of allele 1 with chance p to
+// within 2^-32. Returns 0..2^32.
+uint64_t allele1Threshold(int effectif, double p);
+
 struct DriftResult {
     double initialP = 0;     // f0
     double finalP = 0;       // frequency of allele 1 after the last generation
@@ -40,3 +53,6 @@ struct DriftResult {
 // touches nothing.
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
                      CurveStore &store);
+// runDrift counting with a chosen kernel, for benchmarks; the same result.
+DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
+                               RandomSource &random, CurveStore &store);

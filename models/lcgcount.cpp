@@ -4,28 +4,6 @@
 
 namespace lcg {
 
-Jump jumpOf(uint64_t steps)
-{
-    // Square-and-multiply on affine maps: `power` is 2^bit steps.
-    Jump total;
-    Jump power{kMultiplier, kIncrement};
-    while (steps > 0) {
-        if (steps & 1u) {
-            total.mul = power.mul * total.mul;
-            total.add = power.mul * total.add + power.add;
-        }
-        power.add = (power.mul + 1u) * power.add;
-        power.mul = power.mul * power.mul;
-        steps >>= 1;
-    }
-    return total;
-}
-
-uint32_t advance(uint32_t state, uint64_t steps)
-{
-    return jumpOf(steps).apply(state);
-}
-
 uint64_t drawThreshold(uint32_t bound, uint32_t k)
 {
     return ((uint64_t(k) << 32) + bound - 1) / bound;

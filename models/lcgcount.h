@@ -24,13 +24,32 @@ constexpr uint32_t step(uint32_t state)
 struct Jump {
     uint32_t mul = 1;
     uint32_t add = 0;
-    uint32_t apply(uint32_t state) const { return mul * state + add; }
+    constexpr uint32_t apply(uint32_t state) const { return mul * state + add; }
 };
 
 // The map equal to `steps` steps, built in O(log steps).
-Jump jumpOf(uint64_t steps);
+constexpr Jump jumpOf(uint64_t steps)
+{
+    // Square-and-multiply on affine maps: `power` is 2^bit steps.
+    Jump total;
+    Jump power{kMultiplier, kIncrement};
+    while (steps > 0) {
+        if (steps & 1u) {
+            total.mul = power.mul * total.mul;
+            total.add = power.mul * total.add + power.add;
+        }
+        power.add = (power.mul + 1u) * power.add;
+        power.mul = power.mul * power.mul;
+        steps >>= 1;
+    }
+    return total;
+}
+
 // The state `steps` steps after `state`.
-uint32_t advance(uint32_t state, uint64_t steps);
+constexpr uint32_t advance(uint32_t state, uint64_t steps)
+{
+    return jumpOf(steps).apply(state);
+}
 
 // The state threshold T (0..2^32) with: floor(bound * s / 2^32) < k  <=>  s < T,
 // i.e. T = ceil(k * 2^32 / bound). Needs 0 < bound and k <= bound.
@@ -56,7 +75,7 @@ bool kernelAvailable(Kernel kernel);
 Kernel bestKernel();
 // How many lanes `kernel` advances together; shorter counts run the plain loop.
 int laneCount(Kernel kernel);
-// countBelow with a chosen kernel, which must be available.
+// countBelow with a chosen kernel; an unavailable one falls back to Portable.
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold);
 
 } // namespace lcg

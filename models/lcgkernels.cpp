@@ -25,27 +25,64 @@ void firstStates(uint32_t state, uint32_t (&lanes)[L])
     }
 }
 
+// The portable kernel's lanes move by the jump A s + C of 2^15 steps, and
+// each lane's states then form an arithmetic progression mod 2^32. With the
+// multiplier a = 5 mod 8, A = a^(2^15) is 1 mod 2^17 and C = 1 + a + ... + a^(2^15 - 1) is a
+// multiple of 2^15. A lane's step d = s' - s = (A - 1) s + C changes by
+// (A - 1)(s' - s) = (A - 1)^2 s + (A - 1) C, two multiples of 2^32: it stays
+// the same. One addition advances a lane where the other kernels multiply,
+// which baseline x86-64 (SSE2) and many other processors cannot do on vectors.
+constexpr Jump kPortableJump = jumpOf(kPortableLanes);
+static_assert((kPortableJump.mul - 1u) * (kPortableJump.mul - 1u) == 0u
+              && (kPortableJump.mul - 1u) * kPortableJump.add == 0u);
+
+// Four 32-bit lanes in a generic vector (SSE2 on x86-64, NEON on ARM).
+using Lanes4 = uint32_t __attribute__((vector_size(16)));
+using SignedLanes4 = int32_t __attribute__((vector_size(16)));
+// Lanes counted together, as several vectors to hide the additions' latency.
+constexpr int kGroupVectors = 4;
+constexpr int kGroupLanes = 4 * kGroupVectors;
+static_assert(kPortableLanes % kGroupLanes == 0);
+
+// Lanes hold state + 2^31 and compare signed, as in the AVX2 kernel below.
+constexpr uint32_t kSignBias = 0x80000000u;
+
 } // namespace
 
 uint64_t countBlocksPortable(uint32_t state, uint64_t blocks, uint32_t threshold)
 {
-    constexpr int L = kPortableLanes;
-    uint32_t lanes[L];
-    firstStates(state, lanes);
-    const Jump jump = jumpOf(L);
+    // Group by group, each lane from its first state through its `blocks`
+    // states; the next group's lanes start kGroupLanes steps further on.
+    uint32_t groupStart[kGroupLanes];
+    firstStates(state, groupStart);
+    const Jump nextGroup = jumpOf(kGroupLanes);
+    const SignedLanes4 limit = SignedLanes4{} + int32_t(threshold ^ kSignBias);
+
     uint64_t below = 0;
-    while (blocks > 0) {
-        const uint64_t slice = std::min(blocks, kBlocksPerSlice);
-        blocks -= slice;
-        uint32_t counts[L] = {};
-        for (uint64_t b = 0; b < slice; ++b) {
-            for (int j = 0; j < L; ++j) {
-                counts[j] += lanes[j] < threshold;
-                lanes[j] = jump.mul * lanes[j] + jump.add;
+    for (int group = 0; group < kPortableLanes / kGroupLanes; ++group) {
+        Lanes4 s[kGroupVectors], d[kGroupVectors];
+        for (int u = 0; u < kGroupVectors; ++u) {
+            for (int j = 0; j < 4; ++j) {
+                uint32_t &lane = groupStart[4 * u + j];
+                s[u][j] = lane ^ kSignBias;
+                d[u][j] = (kPortableJump.mul - 1u) * lane + kPortableJump.add;
+                lane = nextGroup.apply(lane);
             }
         }
-        for (int j = 0; j < L; ++j)
-            below += counts[j];
+        for (uint64_t left = blocks; left > 0;) {
+            const uint64_t slice = std::min(left, kBlocksPerSlice);
+            left -= slice;
+            Lanes4 counts[kGroupVectors] = {};
+            for (uint64_t b = 0; b < slice; ++b) {
+                for (int u = 0; u < kGroupVectors; ++u) {
+                    // The comparison gives -1 where the state is below.
+                    counts[u] -= Lanes4(SignedLanes4(s[u]) < limit);
+                    s[u] += d[u];
+                }
+            }
+            for (const Lanes4 &c : counts)
+                below += uint64_t(c[0]) + c[1] + c[2] + c[3];
+        }
     }
     return below;
 }

@@ -9,7 +9,9 @@
 // 0 and 2^32 itself.
 namespace lcg::detail {
 
-constexpr int kPortableLanes = 8;
+// The portable kernel's lanes move 2^15 steps at a time, which lets it add
+// where the others multiply (see lcgkernels.cpp).
+constexpr int kPortableLanes = 1 << 15;
 constexpr int kAvx2Lanes = 32;
 constexpr int kAvx512Lanes = 64;
 

@@ -35,8 +35,13 @@ RandomSource::RandomSource(Clock clock, uint32_t state)
 
 uint32_t RandomSource::drawBelow(uint32_t bound)
 {
+    return uint32_t((uint64_t(bound) * nextState()) >> 32);
+}
+
+uint32_t RandomSource::nextState()
+{
     m_state = lcg::step(m_state);
-    return uint32_t((uint64_t(bound) * m_state) >> 32);
+    return m_state;
 }
 
 void RandomSource::reseed()

@@ -27,6 +27,8 @@ public:
 
     // Steps the state, then returns floor(bound * state / 2^32), in 0..bound-1.
     uint32_t drawBelow(uint32_t bound);
+    // Steps the state, then returns it whole.
+    uint32_t nextState();
     // Sets the state to the low 32 bits of a fresh clock reading.
     void reseed();
 

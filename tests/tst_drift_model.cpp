@@ -34,8 +34,9 @@ struct NaiveRun {
     uint32_t finalState = 0;
 };
 
-// The run written draw by draw, straight from the rule: a draw d counts for
-// allele 1 when p * 10000 > d, compared in extended precision.
+// The run written draw by draw, straight from the rules: up to N = 10000 a
+// draw d counts for allele 1 when p * 10000 > d, compared in extended
+// precision; beyond, when the new 32-bit state is below ceil(p * 2^32).
 NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Clock clock)
 {
     RandomSource random(std::move(clock));
@@ -46,10 +47,14 @@ NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Cloc
     for (int i = 1; i <= generations; ++i) {
         random.reseed();
         const long double scaled = static_cast<long double>(p) * 10000;
+        const long double threshold = std::ceil(static_cast<long double>(p) * 4294967296.0L);
         count = 0;
-        for (int64_t j = 0; j < 2 * int64_t(effectif); ++j)
-            if (scaled > random.drawBelow(10000))
+        for (int64_t j = 0; j < 2 * int64_t(effectif); ++j) {
+            const bool allele1 = effectif <= 10000 ? scaled > random.drawBelow(10000)
+                                                   : random.nextState() < threshold;
+            if (allele1)
                 ++count;
+        }
         if (run.lossGeneration == 0 && (count == 0 || count == 2 * int64_t(effectif)))
             run.lossGeneration = i;
         p = static_cast<double>(static_cast<long double>(count) / effectif / 2);
@@ -89,6 +94,8 @@ private slots:
     void fastCountEqualsReference();
     void allele1DrawValues_data();
     void allele1DrawValues();
+    void allele1Threshold_data();
+    void allele1Threshold();
     void validateDrift_data();
     void validateDrift();
     void generationsFor();
@@ -101,6 +108,7 @@ private slots:
     void effectifOneGivesHalves();
     void refusesInputsOutOfRange();
     void followsWrightFisherStatistics();
+    void largePopulationStaysUnbiased();
     void programClockGivesUnbiasedFixation();
 };
 
@@ -148,8 +156,9 @@ void TestDriftModel::fastCountEqualsReference_data()
     } kernels[] = {{lcg::Kernel::Portable, "portable"},
                    {lcg::Kernel::Avx2, "avx2"},
                    {lcg::Kernel::Avx512, "avx512"}};
-    // Around each kernel's lane count (8, 32, 64), and a long odd length.
-    const qulonglong lengths[] = {0, 1, 2, 7, 8, 9, 31, 32, 33, 63, 64, 65, 129, 300007};
+    // Around each kernel's lane count (2^15, 32, 64), and a long odd length.
+    const qulonglong lengths[] = {0,  1,  2,   7,     8,     9,     31,    32,    33,
+                                  63, 64, 65, 129, 32767, 32768, 32769, 65537, 300007};
     for (const auto &k : kernels)
         for (qulonglong n : lengths)
             QTest::addRow("%s n=%llu", k.name, n) << k.kernel << n;
@@ -164,11 +173,14 @@ void TestDriftModel::fastCountEqualsReference()
 
     const uint32_t seeds[] = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x2545F491u};
     for (uint32_t seed : seeds) {
-        // Thresholds of draws below k, extremes of the unsigned range, and a
-        // state the sequence reaches (equality must not count).
+        // Thresholds of draws below k and of whole states (large
+        // populations), extremes of the unsigned range, and a state the
+        // sequence reaches (equality must not count).
         std::vector<uint64_t> thresholds;
         for (uint32_t k : {0u, 1u, 5000u, 9999u, 10000u})
             thresholds.push_back(lcg::drawThreshold(10000, k));
+        for (double p : {0.3, 1.0 / 3, 0.5e-7})
+            thresholds.push_back(::allele1Threshold(10'000'000, p));
         const uint32_t visited = lcg::advance(seed, 5);
         for (uint64_t t : {uint64_t(1), uint64_t(0x80000001u), uint64_t(0xFFFFFFFFu),
                            uint64_t(visited), uint64_t(visited) + 1})
@@ -205,6 +217,37 @@ void TestDriftModel::allele1DrawValues()
     QFETCH(double, p);
     QFETCH(int, values);
     QCOMPARE(::allele1DrawValues(p), values);
+}
+
+void TestDriftModel::allele1Threshold_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<qulonglong>("threshold");
+    const qulonglong all = qulonglong(1) << 32;
+    // Up to 10000, the states whose draw below 10000 counts: 1e-5 is rounded
+    // up to a whole ten-thousandth (ceil(2^32 / 10000) = 429497).
+    QTest::newRow("N 10000, 1e-5") << 10000 << 1e-5 << qulonglong(429497);
+    QTest::newRow("N 1, 0.3") << 1 << 0.3 << qulonglong(1288490189);
+    QTest::newRow("N 10000, 1") << 10000 << 1.0 << all;
+    // Beyond, ceil(p * 2^32): 1e-5 is no longer rounded up ten times over.
+    QTest::newRow("N 10001, 1e-5") << 10001 << 1e-5 << qulonglong(42950);
+    QTest::newRow("N 1e6, 0.3") << 1'000'000 << 0.3 << qulonglong(1288490189);
+    // A state equal to the threshold does not count: exactly half of them.
+    QTest::newRow("N 1e7, 0.5") << 10'000'000 << 0.5 << (qulonglong(1) << 31);
+    QTest::newRow("N 1e7, one gene") << 10'000'000 << 0.5e-7 << qulonglong(215);
+    QTest::newRow("N 1e7, 0") << 10'000'000 << 0.0 << qulonglong(0);
+    QTest::newRow("N 1e7, smallest positive")
+        << 10'000'000 << std::numeric_limits<double>::denorm_min() << qulonglong(1);
+    QTest::newRow("N 1e7, 1") << 10'000'000 << 1.0 << all;
+}
+
+void TestDriftModel::allele1Threshold()
+{
+    QFETCH(int, effectif);
+    QFETCH(double, p);
+    QFETCH(qulonglong, threshold);
+    QCOMPARE(qulonglong(::allele1Threshold(effectif, p)), threshold);
 }
 
 void TestDriftModel::validateDrift_data()
@@ -255,7 +298,10 @@ void TestDriftModel::runMatchesDrawByDraw_data()
     QTest::newRow("N 10, f0 0.1") << 100 << 10 << 0.1;
     QTest::newRow("N 33, f0 0.3") << 100 << 33 << 0.3;
     QTest::newRow("N 1000, f0 0.77") << 100 << 1000 << 0.77;
+    QTest::newRow("N 10000, f0 0.1") << 100 << 10000 << 0.1;
+    QTest::newRow("N 10001, f0 0.1") << 100 << 10001 << 0.1;
     QTest::newRow("N 40000, f0 0.5, 200 generations") << 200 << 40000 << 0.5;
+    QTest::newRow("N 1.5e6, f0 0.3, 3 generations") << 3 << 1'500'000 << 0.3;
 }
 
 void TestDriftModel::runMatchesDrawByDraw()
@@ -425,6 +471,36 @@ void TestDriftModel::followsWrightFisherStatistics()
                  qPrintable(QStringLiteral("t %1: mean 2pq %2, expected %3 (error %4)")
                                 .arg(times[i]).arg(mean).arg(expected).arg(error)));
     }
+}
+
+void TestDriftModel::largePopulationStaysUnbiased()
+{
+    // N = 10^6, f0 = 0.3, 100 generations: the final p has mean f0 and variance
+    // p0 q0 (1 - (1 - 1/2N)^100). Rounding p up to ten-thousandths, as small
+    // populations do, would put the mean about 20 standard errors above f0.
+    constexpr int runs = 200;
+    constexpr int effectif = 1'000'000;
+    constexpr double f0 = 0.3;
+    double sum = 0, sumSquares = 0;
+    RandomSource random(replayClock(2718));
+    for (int run = 0; run < runs; ++run) {
+        CurveStore store = storeAtRow(1);
+        const double p = runDrift(100, effectif, f0, random, store).finalP;
+        sum += p;
+        sumSquares += (p - f0) * (p - f0);
+    }
+
+    const double mean = sum / runs;
+    const double variance = (sumSquares - runs * (mean - f0) * (mean - f0)) / (runs - 1);
+    const double error = std::sqrt(variance / runs);
+    QVERIFY2(std::abs(mean - f0) < 4 * error,
+             qPrintable(QStringLiteral("mean final p %1 (standard error %2)").arg(mean).arg(error)));
+
+    // The sample variance's relative spread is sqrt(2 / (runs - 1)), 0.1 here.
+    const double expected = f0 * (1 - f0) * (1 - std::pow(1 - 1.0 / (2 * effectif), 100));
+    const double spread = std::sqrt(2.0 / (runs - 1));
+    QVERIFY2(std::abs(variance / expected - 1) < 4 * spread,
+             qPrintable(QStringLiteral("variance %1, expected %2").arg(variance).arg(expected)));
 }
 
 void TestDriftModel::programClockGivesUnbiasedFixation()
