@@ -18,8 +18,8 @@
 #include <QSet>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QWidget>
 #include <QGenericPlugin>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,12 +97,18 @@ private:
         }
     }
 
-    // The window's three panels are running documents; none shows a message instead.
+    // The window's three panels are running documents; a panel showing a
+    // message instead fails at once.
     static bool panelsUp(const QString &window, const QStringList &files)
     {
         QWidget *shown = visibleTopLevel(window);
         if (!shown)
             return false;
+        static const QRegularExpression message(QStringLiteral("introuvable|contient une erreur"));
+        for (QLabel *label : shown->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().contains(message))
+                fail(QStringLiteral("panel message: ") + label->text().remove(QChar(0x200B)));
+        }
         for (const QString &file : files) {
             if (!panelView(shown, file))
                 return false;
@@ -118,11 +124,6 @@ private:
             if (view->status() != QQuickWidget::Ready)
                 fail(QStringLiteral("panel not ready: ") + file);
             say(QStringLiteral("panel %1").arg(view->source().toLocalFile()));
-        }
-        for (QLabel *label : shown->findChildren<QLabel *>()) {
-            static const QRegularExpression message(QStringLiteral("introuvable|contient une erreur"));
-            if (label->isVisible() && label->text().contains(message))
-                fail(QStringLiteral("panel message: ") + label->text());
         }
     }
 
