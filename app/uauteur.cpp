@@ -1,5 +1,7 @@
 #include "uauteur.h"
 
+#include "datafolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -42,13 +44,16 @@ void TFormAuteur::ShowModal(QWidget *over)
 
 void TFormAuteur::FormActivate()
 {
-    const QString path = QDir::currentPath() + QStringLiteral("/anims/auteurkv.htm");
+    const QString path = dataFolder() + QStringLiteral("/anims/auteurkv.htm");
     QFile page(path);
     if (!page.open(QIODevice::ReadOnly)) {
         WebBrowser1->setPlainText(QStringLiteral("La page de présentation est introuvable :\n%1\n\n"
                                                  "Bralune cherche le dossier « anims » dans le dossier "
-                                                 "depuis lequel il a été lancé.")
-                                      .arg(QDir::toNativeSeparators(path)));
+                                                 "depuis lequel il a été lancé, puis dans son dossier "
+                                                 "d'installation :\n%2")
+                                      .arg(QDir::toNativeSeparators(path),
+                                           QDir::toNativeSeparators(installedDataFolder(
+                                               QCoreApplication::applicationDirPath()))));
         return;
     }
     // Read the file each time, so that an edited page shows at the next opening.

@@ -4,8 +4,8 @@
 
 class QTextBrowser;
 
-// The About window: the local page anims/auteurkv.htm under the current
-// directory, read afresh at each opening.
+// The About window: the local page anims/auteurkv.htm in the data folder
+// (the current directory first, see dataFolder()), read afresh at each opening.
 class TFormAuteur : public QDialog {
     Q_OBJECT
 public:

@@ -1,12 +1,12 @@
 #include "simulationwindow.h"
 
 #include "conversions.h"
+#include "datafolder.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "qmlpanelhost.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -100,7 +100,7 @@ void SimulationWindow::attachPanels(Panel *controls, Panel *results)
 
 void SimulationWindow::FormCreate()
 {
-    repertoire = QDir::currentPath();
+    repertoire = dataFolder();
 }
 
 void SimulationWindow::ShowModal()

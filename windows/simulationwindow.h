@@ -58,6 +58,7 @@ public:
     // Ends the modal showing (the window is hidden, not destroyed).
     void Close();
 
+    // Records the folder the panel documents are read from (see dataFolder()).
     void FormCreate();
     // Lays the window out over the screen, reloads its panels, sets the defaults.
     void FormActivate();
