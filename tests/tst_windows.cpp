@@ -1,5 +1,6 @@
 // The simulation window frame: layout, menus, panels, deferred reset, keyboard.
 #include "drawingsurface.h"
+#include "memorypanel.h"
 #include "qmlpanelhost.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
@@ -37,6 +38,20 @@ struct Windows {
         window.show();
         window.FormActivate();
     }
+};
+
+// A control panel that notes, at each read of nomall1, whether the printed
+// document had begun (its file exists once it has).
+class PrintProbePanel : public MemoryPanel {
+public:
+    QString GetVariable(const QString &name) const override
+    {
+        if (name == QLatin1String("nomall1"))
+            documentBegunAtRead << QFileInfo::exists(document);
+        return MemoryPanel::GetVariable(name);
+    }
+    QString document;
+    mutable QList<bool> documentBegunAtRead;
 };
 
 QStringList actionNames(const QList<QAction *> &actions)
@@ -259,28 +274,38 @@ void WindowsTest::printing()
     SimulationWindow &window = w.derive;
     QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 2000);
     window.Construirelacourbe1Click();
-    window.FlashBut->SetVariable(QStringLiteral("nomall1"), QStringLiteral("Z"));
+    QTemporaryDir folder;
+    PrintProbePanel controls;
+    controls.document = folder.filePath(QStringLiteral("graphique.pdf"));
+    controls.values = {{"nomall1", "Z"}, {"nomall2", "z"}};
+    window.attachPanels(&controls, window.FlashBG);
 
     // Cancel prints nothing and reads nothing.
     window.Imprimer1->trigger();
     QCOMPARE(w.dialogs.printerDialogs, 1);
     QCOMPARE(window.nomall1, QStringLiteral("A"));
+    QVERIFY(controls.documentBegunAtRead.isEmpty());
 
-    QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("graphique.pdf")));
+    printer.setOutputFileName(controls.document);
     QVERIFY(window.printOn(printer));
-    QCOMPARE(window.nomall1, QStringLiteral("Z"));  // read again for the caption
+    // Read again for the caption, once the document had begun.
+    QCOMPARE(window.nomall1, QStringLiteral("Z"));
+    QCOMPARE(window.nomall2, QStringLiteral("z"));
+    QCOMPARE(controls.documentBegunAtRead, QList<bool>{true});
     QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
     QCOMPARE(window.store.numcourbe, 2);  // printing runs nothing
     QVERIFY(w.dialogs.errors.isEmpty());
 
-    // A document that cannot be started: a French message, the window goes on.
+    // A document that cannot be started: a French message, the names not read, the window goes on.
+    controls.values[QStringLiteral("nomall1")] = QStringLiteral("Y");
     printer.setOutputFileName(folder.filePath(QStringLiteral("absent/graphique.pdf")));
     QVERIFY(!window.printOn(printer));
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("L'impression n'a pas pu commencer")));
+    QCOMPARE(window.nomall1, QStringLiteral("Z"));
+    QCOMPARE(controls.documentBegunAtRead.size(), 1);
 }
 
 QTEST_MAIN(WindowsTest)
