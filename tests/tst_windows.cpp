@@ -70,10 +70,14 @@ private slots:
     void layout_data();
     void layout();
     void menuBar();
+    void windowTicks_data();
+    void windowTicks();
     void panelsLoadFromRepertoire();
     void resetAtNextTick();
     void displayOptionTakesARow();
     void failingResetReportedOnce();
+    void failingResetOneBoxWhileOpen_data();
+    void failingResetOneBoxWhileOpen();
     void shortcutsWorkInsidePanels();
     void missingPanelLeavesWindowUsable();
     void printing();
@@ -169,6 +173,49 @@ void WindowsTest::menuBar()
     QCOMPARE(w.aboutShown, 2);
 }
 
+void WindowsTest::windowTicks_data()
+{
+    QTest::addColumn<bool>("inDrift");
+    QTest::addColumn<QString>("way");
+    for (bool inDrift : {false, true}) {
+        const char *window = inDrift ? "drift, " : "selection, ";
+        QTest::newRow(QByteArray(window).append("own item").constData()) << inDrift << "own item";
+        QTest::newRow(QByteArray(window).append("other item").constData()) << inDrift << "other item";
+        QTest::newRow(QByteArray(window).append("bascule").constData()) << inDrift << "bascule";
+        QTest::newRow(QByteArray(window).append("own item twice").constData()) << inDrift << "own item twice";
+    }
+}
+
+// In each window its own "Fenêtre" item is ticked and the other is not,
+// however the pupil chose or switched.
+void WindowsTest::windowTicks()
+{
+    QFETCH(bool, inDrift);
+    QFETCH(QString, way);
+    Windows w;
+    w.tag = inDrift ? 2 : 1;  // the window the launcher shows
+    SimulationWindow &window = inDrift ? static_cast<SimulationWindow &>(w.derive) : w.principale;
+    QAction *own = inDrift ? window.Drivegntique1 : window.Slectionnaturelle1;
+    QAction *other = inDrift ? window.Slectionnaturelle1 : window.Drivegntique1;
+    if (way == QLatin1String("own item")) {
+        own->trigger();
+    } else if (way == QLatin1String("own item twice")) {
+        own->trigger();
+        own->trigger();
+    } else if (way == QLatin1String("other item")) {
+        other->trigger();
+    } else {
+        emit window.FlashBut->fsCommand(QStringLiteral("bascule"), QString());
+    }
+    // The own item does nothing; the other item and "bascule" switch.
+    QCOMPARE(w.tag, (way.startsWith(QLatin1String("own")) != inDrift) ? 1 : 2);
+    for (SimulationWindow *each : {static_cast<SimulationWindow *>(&w.principale), static_cast<SimulationWindow *>(&w.derive)}) {
+        const bool drift = each == &w.derive;
+        QCOMPARE(each->Slectionnaturelle1->isChecked(), !drift);
+        QCOMPARE(each->Drivegntique1->isChecked(), drift);
+    }
+}
+
 void WindowsTest::panelsLoadFromRepertoire()
 {
     Windows w;
@@ -234,6 +281,38 @@ void WindowsTest::failingResetReportedOnce()
     window.Effacerlescourbesmmorises1Click();
     window.FlashBut->SetVariable(QStringLiteral("nbgen"), QStringLiteral("dix"));
     QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.errors.size(), 3, 1000);  // again, after a success
+}
+
+void WindowsTest::failingResetOneBoxWhileOpen_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("\"Effacer toutes les courbes\" meets it first") << true;
+    QTest::newRow("the timer meets it first") << false;
+}
+
+// The box stays open over several ticks while raz is set: the one failure
+// still shows one box, and no second one after it closes.
+void WindowsTest::failingResetOneBoxWhileOpen()
+{
+    QFETCH(bool, fromMenu);
+    Windows w;
+    w.dialogs.errorBoxOpenMs = 700;
+    Windows::activate(w.principale);
+    SimulationWindow &window = w.principale;
+    if (fromMenu)
+        QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 2000);
+    window.FlashBut->SetVariable(QStringLiteral("nbgen"), QStringLiteral("cent"));
+    if (fromMenu)
+        window.Effacerlescourbesmmorises1->trigger();
+    QTest::qWait(1800);
+    QCOMPARE(w.dialogs.errors, QStringList{QStringLiteral("'cent' is not a valid integer value")});
+    QCOMPARE(w.dialogs.mostBoxesOpen, 1);
+    QVERIFY(window.store.raz);
+
+    // Mended, the reset goes through at the next tick.
+    window.FlashBut->SetVariable(QStringLiteral("nbgen"), QStringLiteral("100"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 1000);
+    QCOMPARE(w.dialogs.errors.size(), 1);
 }
 
 void WindowsTest::shortcutsWorkInsidePanels()
