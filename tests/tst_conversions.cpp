@@ -19,6 +19,8 @@ private slots:
     void decimals();
     void decimalRefusals_data();
     void decimalRefusals();
+    void longRefusalsAreShortened_data();
+    void longRefusalsAreShortened();
     void panelNumbers_data();
     void panelNumbers();
     void commandsMatchExactlyAndAll();
@@ -103,6 +105,40 @@ void ConversionsTest::decimalRefusals()
         QFAIL("accepted");
     } catch (const EConvertError &e) {
         QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    }
+}
+
+void ConversionsTest::longRefusalsAreShortened_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString sixty = QString(59, QLatin1Char('x')) + QLatin1Char('<');
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("60 characters, whole") << sixty << sixty;
+    QTest::newRow("61 characters") << sixty + QLatin1Char('y') << sixty.left(59) + ellipsis;
+    QTest::newRow("a 1 MB paste") << QString(1 << 20, QLatin1Char('7')) + QLatin1Char('!')
+                                  << QString(59, QLatin1Char('7')) + ellipsis;
+    // A character beyond 16 bits straddling the cut is left out whole.
+    const QString clef = QString(58, QLatin1Char('a')) + QString::fromUtf8("\U0001D11E") + QStringLiteral("bcd");
+    QTest::newRow("no half character") << clef << QString(58, QLatin1Char('a')) + ellipsis;
+}
+
+// The message quotes the start of a text far longer than a field holds.
+void ConversionsTest::longRefusalsAreShortened()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    try {
+        StrToInt(text);
+        QFAIL("integer accepted");
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(quoted));
+    }
+    try {
+        StrToFloat(text);
+        QFAIL("decimal accepted");
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
     }
 }
 

@@ -1,4 +1,5 @@
 // The simulation window frame: layout, menus, panels, deferred reset, keyboard.
+#include "dialogs.h"
 #include "drawingsurface.h"
 #include "memorypanel.h"
 #include "qmlpanelhost.h"
@@ -9,7 +10,9 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QQuickWidget>
 #include <QtTest>
@@ -81,6 +84,8 @@ private slots:
     void shortcutsWorkInsidePanels();
     void missingPanelLeavesWindowUsable();
     void printing();
+    void boxesShowPlainText_data();
+    void boxesShowPlainText();
 };
 
 void WindowsTest::layout_data()
@@ -385,6 +390,46 @@ void WindowsTest::printing()
     QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("L'impression n'a pas pu commencer")));
     QCOMPARE(window.nomall1, QStringLiteral("Z"));
     QCOMPARE(controls.documentBegunAtRead.size(), 1);
+}
+
+void WindowsTest::boxesShowPlainText_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::newRow("error") << true;
+    QTest::newRow("warning") << false;
+}
+
+// The real boxes show what was typed as typed, markup included, and break
+// lines at our CRs.
+void WindowsTest::boxesShowPlainText()
+{
+    QFETCH(bool, error);
+    BoxDialogs dialogs;
+    QString title, text;
+    Qt::TextFormat boxFormat = Qt::AutoText, labelFormat = Qt::AutoText;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        watch.stop();
+        title = box->windowTitle();
+        text = box->text();
+        boxFormat = box->textFormat();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            labelFormat = label->textFormat();
+        box->accept();
+    });
+    watch.start(20);
+    const QString typed = QStringLiteral("'<b>x</b>' is not\r<i>valid</i>");
+    if (error)
+        dialogs.error(nullptr, typed);
+    else
+        dialogs.warning(nullptr, typed);
+    QCOMPARE(title, error ? QStringLiteral("Erreur") : QStringLiteral("Attention"));
+    QCOMPARE(text, QStringLiteral("'<b>x</b>' is not\n<i>valid</i>"));
+    QCOMPARE(boxFormat, Qt::PlainText);
+    QCOMPARE(labelFormat, Qt::PlainText);
 }
 
 QTEST_MAIN(WindowsTest)
