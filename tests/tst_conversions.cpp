@@ -8,6 +8,22 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// The message a conversion refuses text with; "accepted" when it does not.
+template <typename Convert>
+QString refusal(Convert convert, const QString &text)
+{
+    try {
+        convert(text);
+    } catch (const EConvertError &e) {
+        return e.message();
+    }
+    return QStringLiteral("accepted");
+}
+
+} // namespace
+
 class ConversionsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -58,12 +74,7 @@ void ConversionsTest::integerRefusals_data()
 void ConversionsTest::integerRefusals()
 {
     QFETCH(QString, text);
-    try {
-        StrToInt(text);
-        QFAIL("accepted");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-    }
+    QCOMPARE(refusal(StrToInt, text), QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
 void ConversionsTest::decimals_data()
@@ -100,12 +111,7 @@ void ConversionsTest::decimalRefusals_data()
 void ConversionsTest::decimalRefusals()
 {
     QFETCH(QString, text);
-    try {
-        StrToFloat(text);
-        QFAIL("accepted");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    }
+    QCOMPARE(refusal(StrToFloat, text), QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
 void ConversionsTest::longRefusalsAreShortened_data()
@@ -128,18 +134,8 @@ void ConversionsTest::longRefusalsAreShortened()
 {
     QFETCH(QString, text);
     QFETCH(QString, quoted);
-    try {
-        StrToInt(text);
-        QFAIL("integer accepted");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(quoted));
-    }
-    try {
-        StrToFloat(text);
-        QFAIL("decimal accepted");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
-    }
+    QCOMPARE(refusal(StrToInt, text), QStringLiteral("'%1' is not a valid integer value").arg(quoted));
+    QCOMPARE(refusal(StrToFloat, text), QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
 }
 
 void ConversionsTest::panelNumbers_data()
