@@ -17,6 +17,9 @@ PanelFrame {
     property alias leftFields: leftBox.fields
     property alias rightTitle: rightBox.title
     property alias rightFields: rightBox.fields
+    // The longest value a field of each box is meant to take.
+    property alias leftLongestValue: leftBox.longestValue
+    property alias rightLongestValue: rightBox.longestValue
 
     signal command(string name)
 

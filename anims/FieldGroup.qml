@@ -3,14 +3,17 @@ import QtQml.Models
 import QtQuick.Layouts
 
 // A titled box of PanelFields in a control panel, with an optional hint at
-// its foot. Its fields take the group's unit; Return or Enter in any of them
-// emits `accepted`.
+// its foot. Its fields take the group's unit and are all wide enough for its
+// `longestValue`, so that they line up; Return or Enter in any of them emits
+// `accepted`.
 Rectangle {
     id: group
 
     property alias title: heading.text
     property string hint
     property real unit: 14
+    // The longest value any field of the group is meant to take.
+    property string longestValue: ""
     // The group's first field takes the keyboard focus.
     property bool focusFirst: false
     default property alias fields: fieldModel.children
@@ -38,6 +41,7 @@ Rectangle {
             model: ObjectModel { id: fieldModel }
             onItemAdded: (index, field) => {
                 field.unit = Qt.binding(() => group.unit)
+                field.longestValue = Qt.binding(() => group.longestValue)
                 field.accepted.connect(group.accepted)
                 if (index === 0 && group.focusFirst)
                     field.focus = true

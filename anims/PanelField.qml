@@ -5,14 +5,19 @@ import QtQuick.Layouts
 // A labelled text field of a control panel. The document binds `text` to
 // its panel variable and writes the variable back on `edited`; `accepted`
 // comes when Return or Enter is pressed in the field. In a column it takes
-// a share of the spare height, up to a fixed row height.
+// a share of the spare height, up to a fixed row height. The field is wide
+// enough for `longestValue`; a longer text shows its start while the field
+// does not have the focus.
 FocusScope {
     id: row
 
     property alias label: caption.text
     property alias text: field.text
     property real unit: 14
-    property real fieldWidth: unit * 3.4
+    // The longest value the field is meant to take, such as "10000000".
+    property string longestValue: ""
+    property real fieldWidth: Math.max(unit * 3.4,
+                                       longest.advanceWidth + field.leftPadding + field.rightPadding + unit * 0.2)
 
     signal edited()
     signal accepted()
@@ -21,7 +26,8 @@ FocusScope {
     implicitHeight: Math.max(caption.implicitHeight, field.implicitHeight)
     Layout.fillWidth: true
     Layout.fillHeight: true
-    Layout.maximumHeight: unit * 2.8
+    // A caption squeezed by a wide field may take a third line.
+    Layout.maximumHeight: Math.max(unit * 2.8, caption.implicitHeight)
 
     Text {
         id: caption
@@ -33,8 +39,14 @@ FocusScope {
         font.pixelSize: row.unit * 0.9
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
-        maximumLineCount: 2
+        maximumLineCount: 3
         elide: Text.ElideRight
+    }
+
+    TextMetrics {
+        id: longest
+        font: field.font
+        text: row.longestValue
     }
 
     TextField {
@@ -57,7 +69,14 @@ FocusScope {
         onTextEdited: row.edited()
         onAccepted: row.accepted()
         // Reaching a field with Tab selects its value, ready to be retyped.
-        onActiveFocusChanged: if (activeFocus && focusReason === Qt.TabFocusReason) selectAll()
+        // Without the focus, a text too long for the field shows its start.
+        onActiveFocusChanged: {
+            if (activeFocus && focusReason === Qt.TabFocusReason)
+                selectAll()
+            else if (!activeFocus)
+                cursorPosition = 0
+        }
+        onTextChanged: if (!activeFocus) cursorPosition = 0
 
         background: Rectangle {
             implicitHeight: row.unit * 1.9

@@ -23,6 +23,7 @@ ControlPanel {
     onCommand: name => root.fsCommand(name, "")
 
     leftTitle: "Population"
+    leftLongestValue: "0.9995"
     leftFields: [
         PanelField { label: "Allèle 1"; text: root.nomall1; onEdited: root.nomall1 = text },
         PanelField { label: "Allèle 2"; text: root.nomall2; onEdited: root.nomall2 = text },
@@ -39,19 +40,20 @@ ControlPanel {
     ]
 
     rightTitle: "Valeurs sélectives"
+    rightLongestValue: "0.9995"
     rightFields: [
         PanelField {
-            label: "Valeur sélective " + root.nomall1 + "//" + root.nomall1
+            label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall1
             text: root.w11
             onEdited: root.w11 = text
         },
         PanelField {
-            label: "Valeur sélective " + root.nomall1 + "//" + root.nomall2
+            label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall2
             text: root.w12
             onEdited: root.w12 = text
         },
         PanelField {
-            label: "Valeur sélective " + root.nomall2 + "//" + root.nomall2
+            label: "Valeur sélective " + root.nomall2 + "//\u2060" + root.nomall2
             text: root.w22
             onEdited: root.w22 = text
         }

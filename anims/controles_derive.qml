@@ -23,6 +23,7 @@ ControlPanel {
     onCommand: name => root.fsCommand(name, "")
 
     leftTitle: "Allèles"
+    leftLongestValue: "0.9995"
     leftFields: [
         PanelField { label: "Allèle 1"; text: root.nomall1; onEdited: root.nomall1 = text },
         PanelField { label: "Allèle 2"; text: root.nomall2; onEdited: root.nomall2 = text },
@@ -34,6 +35,7 @@ ControlPanel {
     ]
 
     rightTitle: "Population"
+    rightLongestValue: "10000000"
     rightFields: [
         PanelField {
             label: "Effectif de la population\u00a0N"

@@ -2,13 +2,14 @@
 
 #include <QFontMetrics>
 #include <QLineF>
+#include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPen>
-#include <QPolygon>
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -133,12 +134,9 @@ void Canvas::rasterThinLine(QPoint from, QPoint to)
     const qint64 major0 = xMajor ? from.x() : from.y();
     const qint64 minor0 = xMajor ? from.y() : from.x();
     const qint64 minorDelta = xMajor ? dy : dx;
-    // In logical pixels: a device with a pixel ratio (a figure drawn at 2x) is larger.
-    const qreal ratio = paintDevice->devicePixelRatio();
-    const qint64 logicalWidth = qint64(paintDevice->width() / ratio);
-    const qint64 logicalHeight = qint64(paintDevice->height() / ratio);
-    const qint64 majorLimit = xMajor ? logicalWidth : logicalHeight;
-    const qint64 minorLimit = xMajor ? logicalHeight : logicalWidth;
+    const QSize area = logicalSize();
+    const qint64 majorLimit = xMajor ? area.width() : area.height();
+    const qint64 minorLimit = xMajor ? area.height() : area.width();
     const bool forward = (xMajor ? dx : dy) > 0;
 
     // Steps i in [0, steps - 1] whose major coordinate lies on the device.
@@ -150,24 +148,21 @@ void Canvas::rasterThinLine(QPoint from, QPoint to)
         first = std::max<qint64>(0, major0 - (majorLimit - 1));
         last = std::min<qint64>(steps - 1, major0);
     }
-    QPolygon points;
+    // Each pixel is a 1 x 1 square in logical pixels: on a scaled device it
+    // covers all the device pixels of that logical pixel.
+    QList<QRect> pixels;
     for (qint64 i = first; i <= last; ++i) {
         const qint64 major = forward ? major0 + i : major0 - i;
         const qint64 minor = minor0 + roundedQuotient(i * minorDelta, steps);
         if (minor < 0 || minor >= minorLimit)
             continue;
-        points << (xMajor ? QPoint(int(major), int(minor)) : QPoint(int(minor), int(major)));
+        pixels << (xMajor ? QRect(int(major), int(minor), 1, 1) : QRect(int(minor), int(major), 1, 1));
     }
-    if (points.isEmpty())
+    if (pixels.isEmpty())
         return;
-    if (ratio != 1.0) {
-        // Each logical pixel covers ratio x ratio device pixels, as filled rectangles do.
-        for (const QPoint &point : points)
-            painter.fillRect(QRect(point, QSize(1, 1)), Pen.Color);
-        return;
-    }
-    painter.setPen(QPen(Pen.Color, 0));
-    painter.drawPoints(points);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Pen.Color);
+    painter.drawRects(pixels);
 }
 
 // Wide lines and lines on vector devices (printers): drawn by Qt, cut to the
@@ -175,8 +170,8 @@ void Canvas::rasterThinLine(QPoint from, QPoint to)
 void Canvas::clippedLine(QPoint from, QPoint to)
 {
     const double margin = Pen.Width + 2.0;
-    const QRectF area(-margin, -margin, paintDevice->width() + 2 * margin,
-                      paintDevice->height() + 2 * margin);
+    const QSize size = logicalSize();
+    const QRectF area(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
     QLineF line(from, to);
     if (!clipLine(line, area))
         return;
@@ -184,6 +179,12 @@ void Canvas::clippedLine(QPoint from, QPoint to)
     const Qt::PenCapStyle cap = Pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap;
     painter.setPen(QPen(Pen.Color, Pen.Width, Qt::SolidLine, cap, Qt::RoundJoin));
     painter.drawLine(line);
+}
+
+QSize Canvas::logicalSize() const
+{
+    const qreal ratio = paintDevice->devicePixelRatio();
+    return QSize(int(std::ceil(paintDevice->width() / ratio)), int(std::ceil(paintDevice->height() / ratio)));
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)

@@ -44,7 +44,9 @@ private:
 // A GDI-like drawing canvas over QPainter on any paint device (image, printer).
 // Painting begins on the first drawing call and lasts until Release; the pen,
 // brush and font settings outlive Release. Width-1 lines on raster devices are
-// exact pixels, without antialiasing.
+// exact pixels, without antialiasing. Coordinates are logical pixels: on an
+// image with a device pixel ratio, a pixel covers ratio x ratio device pixels
+// and text is drawn at the device's resolution.
 class Canvas {
 public:
     explicit Canvas(QPaintDevice *device);
@@ -79,6 +81,8 @@ public:
 
 private:
     QFont deviceFont() const;
+    // The device's size in logical pixels.
+    QSize logicalSize() const;
     void rasterThinLine(QPoint from, QPoint to);
     void clippedLine(QPoint from, QPoint to);
 

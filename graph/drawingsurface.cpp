@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cmath>
+
 namespace {
 constexpr double kInchesPerMeter = 0.0254;
 }
@@ -53,11 +55,14 @@ void DrawingSurface::resizeEvent(QResizeEvent *event)
     matchSurfaceToWidget();
 }
 
-// The surface follows the widget's size; a hidden widget gets no resize event
-// until shown, so this also runs before each use of the surface.
+// The surface follows the widget's size and its screen's device pixel ratio;
+// a hidden widget gets no resize event until shown, so this also runs before
+// each use of the surface.
 void DrawingSurface::matchSurfaceToWidget()
 {
-    if (surface.size() == size())
+    const qreal ratio = devicePixelRatioF();
+    const QSize deviceSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (surface.size() == deviceSize && surface.devicePixelRatio() == ratio)
         return;
     if (canvas)
         canvas->Release();
@@ -65,7 +70,9 @@ void DrawingSurface::matchSurfaceToWidget()
         surface = QImage();
         return;
     }
-    surface = QImage(size(), QImage::Format_RGB32);
+    // Drawn in logical pixels, stored at the screen's resolution: crisp on scaled screens.
+    surface = QImage(deviceSize, QImage::Format_RGB32);
+    surface.setDevicePixelRatio(ratio);
     // The canvas font follows the screen's pixels per inch.
     surface.setDotsPerMeterX(qRound(logicalDpiX() / kInchesPerMeter));
     surface.setDotsPerMeterY(qRound(logicalDpiY() / kInchesPerMeter));

@@ -8,7 +8,9 @@
 #include <memory>
 
 // The screen graph's drawing surface: an off-screen image the size of the
-// widget, drawn through one long-lived canvas and shown when flipped.
+// widget, drawn through one long-lived canvas and shown when flipped. The
+// canvas works in the widget's logical pixels; the image holds the screen's
+// device pixels (its device pixel ratio is the screen's).
 class DrawingSurface : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
     // the canvas first if the caller has not. Does nothing unless CanDraw.
     void Flip();
 
-    // The off-screen surface as drawn so far.
+    // The off-screen surface as drawn so far, in device pixels.
     const QImage &image() const { return surface; }
     // The last presented frame (null before the first Flip).
     const QImage &presentedImage() const { return presented; }

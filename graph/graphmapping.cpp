@@ -32,7 +32,10 @@ int tickStep(int nbgen)
         return 2;
     if (nbgen <= 50)
         return 5;
-    return 10;
+    // Beyond 100 generations, numbers every 10 would run into each other.
+    if (nbgen <= 100)
+        return 10;
+    return 20;
 }
 
 int generationX(const GraphLayout &layout, int g, int nbgen)

@@ -9,7 +9,7 @@
 // Other values get a frame without ticks and no curve.
 bool plotsGenerations(int nbgen);
 
-// Generations between two ticks: 1, 2, 5 or 10 as nbgen grows.
+// Generations between two ticks: 1, 2, 5, 10 or 20 as nbgen grows.
 int tickStep(int nbgen);
 
 // x of generation g: left + (g * width) div nbgen. Needs plotsGenerations(nbgen).

@@ -47,12 +47,16 @@ void drawPrintedPage(Canvas &canvas, QSize printableArea, const PrintedGraphInpu
     drawGraphCurves(canvas, layout, input.store, input.nbgen, style);
 }
 
-bool printGraph(QPagedPaintDevice &device, const PrintedGraphInput &input)
+bool printGraph(QPagedPaintDevice &device, const PrintedGraphInput &input,
+                const std::function<QString()> &alleleName)
 {
     const QSize printableArea = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
     Canvas canvas(&device);
     if (!canvas.Begin())
         return false;
-    drawPrintedPage(canvas, printableArea, input);
+    PrintedGraphInput page = input;
+    if (alleleName)
+        page.nomall1 = alleleName();
+    drawPrintedPage(canvas, printableArea, page);
     return canvas.Release();
 }

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class Canvas;
 class QPagedPaintDevice;
 struct CurveStore;
@@ -30,6 +32,9 @@ GraphLayout pageLayout(QSize printableArea, int absFontHeight, int echelley);
 void drawPrintedPage(Canvas &canvas, QSize printableArea, const PrintedGraphInput &input);
 
 // Prints the page as one document on device (a QPrinter with full-page mode
-// off, or a QPdfWriter). Returns false, drawing nothing, when painting cannot
-// begin on the device, or when the document could not be finished.
-bool printGraph(QPagedPaintDevice &device, const PrintedGraphInput &input);
+// off, or a QPdfWriter). When alleleName is given, it is called once the
+// document has begun and its answer replaces input.nomall1 in the caption.
+// Returns false, drawing nothing and calling nothing, when painting cannot
+// begin on the device; false too when the document could not be finished.
+bool printGraph(QPagedPaintDevice &device, const PrintedGraphInput &input,
+                const std::function<QString()> &alleleName = {});

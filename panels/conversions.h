@@ -21,6 +21,7 @@ private:
 // Converts a panel text to a 32-bit integer: optional sign and decimal digits.
 // Blanks around the number are accepted (a pupil often leaves a trailing
 // space); anything else, or a value outside 32 bits, raises EConvertError.
+// The error quotes the text, cut to 59 characters and "…" past 60.
 int StrToInt(const QString &text);
 
 // Converts a panel text to a double: optional sign, digits, optional '.'

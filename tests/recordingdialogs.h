@@ -2,14 +2,30 @@
 
 #include "dialogs.h"
 
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
 
 // Dialogs that record what would have been shown, and answer the printer and
-// save dialogs as the test says.
+// save dialogs as the test says. With errorBoxOpenMs set, an error box blocks
+// like the real one: a nested event loop, where timers go on ticking, until
+// the box is closed that many milliseconds later.
 class RecordingDialogs : public Dialogs {
 public:
     void warning(QWidget *, const QString &text) override { warnings << text; }
-    void error(QWidget *, const QString &text) override { errors << text; }
+    void error(QWidget *, const QString &text) override
+    {
+        errors << text;
+        if (errorBoxOpenMs <= 0)
+            return;
+        mostBoxesOpen = std::max(mostBoxesOpen, ++boxesOpen);
+        QEventLoop loop;
+        QTimer::singleShot(errorBoxOpenMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        --boxesOpen;
+    }
     bool choosePrinter(QWidget *, QPrinter &) override
     {
         ++printerDialogs;
@@ -34,4 +50,6 @@ public:
     bool acceptPrinter = false;
     QStringList saveTitles, proposedPaths, offeredFilters;
     QString saveAnswer, saveFilter;
+    int errorBoxOpenMs = 0;
+    int boxesOpen = 0, mostBoxesOpen = 0;
 };

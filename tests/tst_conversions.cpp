@@ -8,6 +8,22 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// The message a conversion refuses text with; "accepted" when it does not.
+template <typename Convert>
+QString refusal(Convert convert, const QString &text)
+{
+    try {
+        convert(text);
+    } catch (const EConvertError &e) {
+        return e.message();
+    }
+    return QStringLiteral("accepted");
+}
+
+} // namespace
+
 class ConversionsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -19,6 +35,8 @@ private slots:
     void decimals();
     void decimalRefusals_data();
     void decimalRefusals();
+    void longRefusalsAreShortened_data();
+    void longRefusalsAreShortened();
     void panelNumbers_data();
     void panelNumbers();
     void commandsMatchExactlyAndAll();
@@ -56,12 +74,7 @@ void ConversionsTest::integerRefusals_data()
 void ConversionsTest::integerRefusals()
 {
     QFETCH(QString, text);
-    try {
-        StrToInt(text);
-        QFAIL("accepted");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-    }
+    QCOMPARE(refusal(StrToInt, text), QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
 void ConversionsTest::decimals_data()
@@ -98,12 +111,31 @@ void ConversionsTest::decimalRefusals_data()
 void ConversionsTest::decimalRefusals()
 {
     QFETCH(QString, text);
-    try {
-        StrToFloat(text);
-        QFAIL("accepted");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    }
+    QCOMPARE(refusal(StrToFloat, text), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+void ConversionsTest::longRefusalsAreShortened_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString sixty = QString(59, QLatin1Char('x')) + QLatin1Char('<');
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("60 characters, whole") << sixty << sixty;
+    QTest::newRow("61 characters") << sixty + QLatin1Char('y') << sixty.left(59) + ellipsis;
+    QTest::newRow("a 1 MB paste") << QString(1 << 20, QLatin1Char('7')) + QLatin1Char('!')
+                                  << QString(59, QLatin1Char('7')) + ellipsis;
+    // A character beyond 16 bits straddling the cut is left out whole.
+    const QString clef = QString(58, QLatin1Char('a')) + QString::fromUtf8("\U0001D11E") + QStringLiteral("bcd");
+    QTest::newRow("no half character") << clef << QString(58, QLatin1Char('a')) + ellipsis;
+}
+
+// The message quotes the start of a text far longer than a field holds.
+void ConversionsTest::longRefusalsAreShortened()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(refusal(StrToInt, text), QStringLiteral("'%1' is not a valid integer value").arg(quoted));
+    QCOMPARE(refusal(StrToFloat, text), QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
 }
 
 void ConversionsTest::panelNumbers_data()

@@ -259,7 +259,10 @@ void TestGraph::tickSteps_data()
     QTest::newRow("50") << 50 << generationsEvery(5, 50);
     QTest::newRow("51") << 51 << generationsEvery(10, 50);
     QTest::newRow("55: none at the right end") << 55 << generationsEvery(10, 50);
-    QTest::newRow("200") << 200 << generationsEvery(10, 200);
+    QTest::newRow("100") << 100 << generationsEvery(10, 100);
+    QTest::newRow("101: every 20") << 101 << generationsEvery(20, 100);
+    QTest::newRow("150: none at the right end") << 150 << generationsEvery(20, 140);
+    QTest::newRow("200") << 200 << generationsEvery(20, 200);
     QTest::newRow("negative") << -5 << QList<int>();
     QTest::newRow("zero") << 0 << QList<int>();
     QTest::newRow("201, past the store") << 201 << QList<int>();

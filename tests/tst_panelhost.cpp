@@ -116,6 +116,8 @@ private slots:
     void controlButtonsFollowPanelSize_data();
     void controlButtonsFollowPanelSize();
     void fitnessLabelsFollowAlleleNames();
+    void fieldsHoldTheirLongestValues_data();
+    void fieldsHoldTheirLongestValues();
     void screenshots_data();
     void screenshots();
     void aboutPage();
@@ -525,8 +527,58 @@ void TestPanelHost::fitnessLabelsFollowAlleleNames()
     ShownPanel panel(anim("controles.qml"));
     panel.host.SetVariable("nomall1", "B");
     panel.host.SetVariable("nomall2", "b");
-    for (const char *label : {"Valeur sélective B//B", "Valeur sélective B//b", "Valeur sélective b//b"})
+    // The genotype names never split across lines.
+    for (const char *label : {"Valeur sélective B//\u2060B", "Valeur sélective B//\u2060b", "Valeur sélective b//\u2060b"})
         QCOMPARE(textsShowing(panel.root(), QString::fromUtf8(label)).size(), 1);
+}
+
+void TestPanelHost::fieldsHoldTheirLongestValues_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Values>("values");
+    QTest::newRow("controles") << "controles.qml"
+                               << Values{{"nbgen", "200"}, {"f0", "0.9995"}, {"w11", "0.9995"},
+                                         {"w12", "0.0001"}, {"w22", "0.9995"}};
+    QTest::newRow("controles_derive") << "controles_derive.qml"
+                                      << Values{{"effectif", "10000000"}, {"nbgen", "200"}, {"f0", "0.9995"}};
+}
+
+// At the size of a 1024 x 768 screen's quadrant, each number shows whole;
+// a name too long for its field shows its start while the field has no focus.
+void TestPanelHost::fieldsHoldTheirLongestValues()
+{
+    QFETCH(QString, file);
+    QFETCH(Values, values);
+    ShownPanel panel(anim(file), QSize(512, 373));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    for (const auto &[name, value] : values)
+        panel.host.SetVariable(name, value);
+    const QString longName = QStringLiteral("Allèle-au-nom-bien-trop-long-pour-son-champ");
+    panel.host.SetVariable("nomall1", longName);
+    QTest::qWait(100);
+    for (const auto &[name, value] : values) {
+        const QList<QQuickItem *> fields = fieldsHolding(panel.root(), value);
+        QVERIFY(!fields.isEmpty());
+        for (QQuickItem *field : fields) {
+            const qreal room = field->width() - field->property("leftPadding").toReal()
+                               - field->property("rightPadding").toReal();
+            QVERIFY2(field->property("contentWidth").toReal() <= room,
+                     qPrintable(QStringLiteral("%1 = %2: %3 px of text in %4 px")
+                                    .arg(name, value).arg(field->property("contentWidth").toReal()).arg(room)));
+        }
+    }
+    const QList<QQuickItem *> named = fieldsHolding(panel.root(), longName);
+    QCOMPARE(named.size(), 1);
+    QQuickItem *field = named.first();
+    // The first field has the focus; the pupil moves on to the generations.
+    QVERIFY(field->hasActiveFocus());
+    field->setProperty("cursorPosition", longName.size());
+    fieldsHolding(panel.root(), "200").first()->forceActiveFocus();
+    QVERIFY(!field->hasActiveFocus());
+    QVERIFY(field->property("contentWidth").toReal() > field->width());
+    QRectF first;
+    QVERIFY(QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
+    QCOMPARE(first.x(), 0.0);  // not scrolled: the first character at the left
 }
 
 void TestPanelHost::screenshots_data()

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace graphprobe;
 
 namespace {
@@ -60,6 +62,13 @@ QImage printedPage(const PrintedGraphInput &input, QColor paper = clWhite)
     drawPrintedPage(canvas, kArea, input);
     canvas.Release();
     return page;
+}
+
+// A list as Qt Test prints it; toString's buffer is ours to free.
+QString listText(const QList<int> &values)
+{
+    const std::unique_ptr<char[]> text(QTest::toString(values));
+    return QString::fromLatin1(text.get());
 }
 
 // y of a frequency on the worked example's page.
@@ -170,6 +179,8 @@ void TestPrint::tickSteps_data()
     QTest::newRow("50") << 50 << generationsEvery(5, 50);
     QTest::newRow("55: none at 55") << 55 << generationsEvery(10, 50);
     QTest::newRow("100") << 100 << generationsEvery(10, 100);
+    QTest::newRow("101") << 101 << generationsEvery(20, 100);
+    QTest::newRow("200") << 200 << generationsEvery(20, 200);
     QTest::newRow("negative") << -3 << QList<int>();
     QTest::newRow("zero") << 0 << QList<int>();
     QTest::newRow("1000000") << 1000000 << QList<int>();
@@ -192,9 +203,11 @@ void TestPrint::tickSteps()
         QCOMPARE(countOf(page, clRed), 0);
         QCOMPARE(countOf(page, clGray), 0);
     } else {
-        // With 55 the curves still reach the right edge of the plot.
-        QCOMPARE(page.pixelColor(4079, pageY(0.55)), clRed);
-        QCOMPARE(page.pixelColor(4079, pageY(0.25)), clGray);
+        // With 55 the curves still reach the right edge of the plot; beyond
+        // 100 they end at the last generation computed.
+        const int end = 240 + std::min(nbgen, 100) * 3840 / nbgen - 1;
+        QCOMPARE(page.pixelColor(end, pageY(0.55)), clRed);
+        QCOMPARE(page.pixelColor(end, pageY(0.25)), clGray);
     }
 }
 
@@ -307,14 +320,12 @@ void TestPrint::printsOnePdfPage()
     QVERIFY(!column.isNull());
     QCOMPARE(column.size(), QSize(5, kArea.height()));
     const QList<int> rows = darkRuns(column, true);
-    QVERIFY2(near(rows, sorted(kGridLines + QList<int>{pageY(0.25)})),
-             qPrintable(QStringLiteral("dark rows: %1").arg(QString::fromLatin1(QTest::toString(rows)))));
+    QVERIFY2(near(rows, sorted(kGridLines + QList<int>{pageY(0.25)})), qPrintable(QStringLiteral("dark rows: ") + listText(rows)));
 
     const QImage row = render(QRect(0, 3100, kArea.width(), 5), QStringLiteral("row"));
     QVERIFY(!row.isNull());
     const QList<int> columns = darkRuns(row, false);
-    QVERIFY2(near(columns, ticksAt100()),
-             qPrintable(QStringLiteral("dark columns: %1").arg(QString::fromLatin1(QTest::toString(columns)))));
+    QVERIFY2(near(columns, ticksAt100()), qPrintable(QStringLiteral("dark columns: ") + listText(columns)));
 }
 
 void TestPrint::refusedDeviceDrawsNothing()

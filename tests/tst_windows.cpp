@@ -1,5 +1,7 @@
 // The simulation window frame: layout, menus, panels, deferred reset, keyboard.
+#include "dialogs.h"
 #include "drawingsurface.h"
+#include "memorypanel.h"
 #include "qmlpanelhost.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
@@ -10,7 +12,9 @@
 #include <QClipboard>
 #include <QSvgRenderer>
 #include <QFrame>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QQuickWidget>
 #include <QtTest>
@@ -50,6 +54,20 @@ struct Windows {
     }
 };
 
+// A control panel that notes, at each read of nomall1, whether the printed
+// document had begun (its file exists once it has).
+class PrintProbePanel : public MemoryPanel {
+public:
+    QString GetVariable(const QString &name) const override
+    {
+        if (name == QLatin1String("nomall1"))
+            documentBegunAtRead << QFileInfo::exists(document);
+        return MemoryPanel::GetVariable(name);
+    }
+    QString document;
+    mutable QList<bool> documentBegunAtRead;
+};
+
 QStringList actionNames(const QList<QAction *> &actions)
 {
     QStringList names;
@@ -66,10 +84,14 @@ private slots:
     void layout_data();
     void layout();
     void menuBar();
+    void windowTicks_data();
+    void windowTicks();
     void panelsLoadFromRepertoire();
     void resetAtNextTick();
     void displayOptionTakesARow();
     void failingResetReportedOnce();
+    void failingResetOneBoxWhileOpen_data();
+    void failingResetOneBoxWhileOpen();
     void shortcutsWorkInsidePanels();
     void missingPanelLeavesWindowUsable();
     void printing();
@@ -78,6 +100,8 @@ private slots:
     void unwritableFileChangesNothing();
     void copyingTheFigure();
     void exportingTheCurves();
+    void boxesShowPlainText_data();
+    void boxesShowPlainText();
 };
 
 void WindowsTest::layout_data()
@@ -178,6 +202,49 @@ void WindowsTest::menuBar()
     QCOMPARE(w.aboutShown, 2);
 }
 
+void WindowsTest::windowTicks_data()
+{
+    QTest::addColumn<bool>("inDrift");
+    QTest::addColumn<QString>("way");
+    for (bool inDrift : {false, true}) {
+        const char *window = inDrift ? "drift, " : "selection, ";
+        QTest::newRow(QByteArray(window).append("own item").constData()) << inDrift << "own item";
+        QTest::newRow(QByteArray(window).append("other item").constData()) << inDrift << "other item";
+        QTest::newRow(QByteArray(window).append("bascule").constData()) << inDrift << "bascule";
+        QTest::newRow(QByteArray(window).append("own item twice").constData()) << inDrift << "own item twice";
+    }
+}
+
+// In each window its own "Fenêtre" item is ticked and the other is not,
+// however the pupil chose or switched.
+void WindowsTest::windowTicks()
+{
+    QFETCH(bool, inDrift);
+    QFETCH(QString, way);
+    Windows w;
+    w.tag = inDrift ? 2 : 1;  // the window the launcher shows
+    SimulationWindow &window = inDrift ? static_cast<SimulationWindow &>(w.derive) : w.principale;
+    QAction *own = inDrift ? window.Drivegntique1 : window.Slectionnaturelle1;
+    QAction *other = inDrift ? window.Slectionnaturelle1 : window.Drivegntique1;
+    if (way == QLatin1String("own item")) {
+        own->trigger();
+    } else if (way == QLatin1String("own item twice")) {
+        own->trigger();
+        own->trigger();
+    } else if (way == QLatin1String("other item")) {
+        other->trigger();
+    } else {
+        emit window.FlashBut->fsCommand(QStringLiteral("bascule"), QString());
+    }
+    // The own item does nothing; the other item and "bascule" switch.
+    QCOMPARE(w.tag, (way.startsWith(QLatin1String("own")) != inDrift) ? 1 : 2);
+    for (SimulationWindow *each : {static_cast<SimulationWindow *>(&w.principale), static_cast<SimulationWindow *>(&w.derive)}) {
+        const bool drift = each == &w.derive;
+        QCOMPARE(each->Slectionnaturelle1->isChecked(), !drift);
+        QCOMPARE(each->Drivegntique1->isChecked(), drift);
+    }
+}
+
 void WindowsTest::panelsLoadFromRepertoire()
 {
     Windows w;
@@ -245,6 +312,38 @@ void WindowsTest::failingResetReportedOnce()
     QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.errors.size(), 3, 1000);  // again, after a success
 }
 
+void WindowsTest::failingResetOneBoxWhileOpen_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("\"Effacer toutes les courbes\" meets it first") << true;
+    QTest::newRow("the timer meets it first") << false;
+}
+
+// The box stays open over several ticks while raz is set: the one failure
+// still shows one box, and no second one after it closes.
+void WindowsTest::failingResetOneBoxWhileOpen()
+{
+    QFETCH(bool, fromMenu);
+    Windows w;
+    w.dialogs.errorBoxOpenMs = 700;
+    Windows::activate(w.principale);
+    SimulationWindow &window = w.principale;
+    if (fromMenu)
+        QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 2000);
+    window.FlashBut->SetVariable(QStringLiteral("nbgen"), QStringLiteral("cent"));
+    if (fromMenu)
+        window.Effacerlescourbesmmorises1->trigger();
+    QTest::qWait(1800);
+    QCOMPARE(w.dialogs.errors, QStringList{QStringLiteral("'cent' is not a valid integer value")});
+    QCOMPARE(w.dialogs.mostBoxesOpen, 1);
+    QVERIFY(window.store.raz);
+
+    // Mended, the reset goes through at the next tick.
+    window.FlashBut->SetVariable(QStringLiteral("nbgen"), QStringLiteral("100"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.store.raz, 1000);
+    QCOMPARE(w.dialogs.errors.size(), 1);
+}
+
 void WindowsTest::shortcutsWorkInsidePanels()
 {
     Windows w;
@@ -287,28 +386,78 @@ void WindowsTest::printing()
     Windows w;
     SimulationWindow &window = w.derive;
     Windows::activateAndRun(window);
-    window.FlashBut->SetVariable(QStringLiteral("nomall1"), QStringLiteral("Z"));
+    QTemporaryDir folder;
+    PrintProbePanel controls;
+    controls.document = folder.filePath(QStringLiteral("graphique.pdf"));
+    controls.values = {{"nomall1", "Z"}, {"nomall2", "z"}};
+    window.attachPanels(&controls, window.FlashBG);
 
     // Cancel prints nothing and reads nothing.
     window.Imprimer1->trigger();
     QCOMPARE(w.dialogs.printerDialogs, 1);
     QCOMPARE(window.nomall1, QStringLiteral("A"));
+    QVERIFY(controls.documentBegunAtRead.isEmpty());
 
-    QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("graphique.pdf")));
+    printer.setOutputFileName(controls.document);
     QVERIFY(window.printOn(printer));
-    QCOMPARE(window.nomall1, QStringLiteral("Z"));  // read again for the caption
+    // Read again for the caption, once the document had begun.
+    QCOMPARE(window.nomall1, QStringLiteral("Z"));
+    QCOMPARE(window.nomall2, QStringLiteral("z"));
+    QCOMPARE(controls.documentBegunAtRead, QList<bool>{true});
     QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
     QCOMPARE(window.store.numcourbe, 2);  // printing runs nothing
     QVERIFY(w.dialogs.errors.isEmpty());
 
-    // A document that cannot be started: a French message, the window goes on.
+    // A document that cannot be started: a French message, the names not read, the window goes on.
+    controls.values[QStringLiteral("nomall1")] = QStringLiteral("Y");
     printer.setOutputFileName(folder.filePath(QStringLiteral("absent/graphique.pdf")));
     QVERIFY(!window.printOn(printer));
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("L'impression n'a pas pu commencer")));
+    QCOMPARE(window.nomall1, QStringLiteral("Z"));
+    QCOMPARE(controls.documentBegunAtRead.size(), 1);
+}
+
+void WindowsTest::boxesShowPlainText_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::newRow("error") << true;
+    QTest::newRow("warning") << false;
+}
+
+// The real boxes show what was typed as typed, markup included, and break
+// lines at our CRs.
+void WindowsTest::boxesShowPlainText()
+{
+    QFETCH(bool, error);
+    BoxDialogs dialogs;
+    QString title, text;
+    Qt::TextFormat boxFormat = Qt::AutoText, labelFormat = Qt::AutoText;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        watch.stop();
+        title = box->windowTitle();
+        text = box->text();
+        boxFormat = box->textFormat();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            labelFormat = label->textFormat();
+        box->accept();
+    });
+    watch.start(20);
+    const QString typed = QStringLiteral("'<b>x</b>' is not\r<i>valid</i>");
+    if (error)
+        dialogs.error(nullptr, typed);
+    else
+        dialogs.warning(nullptr, typed);
+    QCOMPARE(title, error ? QStringLiteral("Erreur") : QStringLiteral("Attention"));
+    QCOMPARE(text, QStringLiteral("'<b>x</b>' is not\n<i>valid</i>"));
+    QCOMPARE(boxFormat, Qt::PlainText);
+    QCOMPARE(labelFormat, Qt::PlainText);
 }
 
 void WindowsTest::savingTheFigure()

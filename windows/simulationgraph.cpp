@@ -66,10 +66,14 @@ void SimulationWindow::Imprimer1Click()
 
 bool SimulationWindow::printOn(QPrinter &printer)
 {
-    readAlleleNames();
-    const PrintedGraphInput input{store, nbgen, Plusieurscourbes1->isChecked(), raitpais1->isChecked(), nomall1,
+    const PrintedGraphInput input{store, nbgen, Plusieurscourbes1->isChecked(), raitpais1->isChecked(), QString(),
                                   echelley};
-    if (printGraph(printer, input))
+    // The names are read once the document has begun: a print that cannot start leaves them as they were.
+    const auto readNames = [this] {
+        readAlleleNames();
+        return nomall1;
+    };
+    if (printGraph(printer, input, readNames))
         return true;
     context_.dialogs->error(this, kPrintFailed);
     return false;

@@ -78,3 +78,16 @@ void SimulationWindow::buildMenus()
     Credits1->setObjectName(QStringLiteral("Credits1"));
     connect(Credits1, &QAction::triggered, this, [this] { guarded([this] { auteur1Click(); }); });
 }
+
+void SimulationWindow::keepWindowTicks(QAction *own)
+{
+    QAction *other = own == Slectionnaturelle1 ? Drivegntique1 : Slectionnaturelle1;
+    // A checkable item flips its own tick when chosen; put both back at once.
+    const auto restore = [own, other] {
+        own->setChecked(true);
+        other->setChecked(false);
+    };
+    restore();
+    for (QAction *item : {own, other})
+        connect(item, &QAction::toggled, this, restore);
+}

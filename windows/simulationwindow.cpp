@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -176,7 +177,8 @@ void SimulationWindow::setDefaults()
 
 void SimulationWindow::Timer1Timer()
 {
-    if (!store.raz)
+    // While an error box is open the reset waits: ticks go on inside the box's loop.
+    if (!store.raz || errorBoxOpen_)
         return;
     try {
         Effacerlescourbesmmorises1Click();
@@ -185,10 +187,8 @@ void SimulationWindow::Timer1Timer()
     } catch (const EConvertError &e) {
         // The reset is tried again at every tick; its error is reported once,
         // not stacked tick after tick, until it changes or a reset succeeds.
-        if (e.message() != lastResetError_) {
-            lastResetError_ = e.message();
-            context_.dialogs->error(this, e.message());
-        }
+        if (e.message() != lastResetError_)
+            reportError(e.message());
     }
 }
 
@@ -243,6 +243,16 @@ void SimulationWindow::guarded(const std::function<void()> &command)
     try {
         command();
     } catch (const EConvertError &e) {
-        context_.dialogs->error(this, e.message());
+        reportError(e.message());
     }
+}
+
+void SimulationWindow::reportError(const QString &message)
+{
+    // With a reset pending, the timer retries it and would meet the same
+    // failure: whichever path meets it first reports it, once.
+    if (store.raz)
+        lastResetError_ = message;
+    const QScopedValueRollback<bool> open(errorBoxOpen_, true);
+    context_.dialogs->error(this, message);
 }

@@ -139,8 +139,13 @@ protected:
     void warn(const QString &text);
     // Runs a command from the event loop; a conversion error ends it with its message.
     void guarded(const std::function<void()> &command);
+    // Shows an error that ended a command, and waits for its box to be closed.
+    void reportError(const QString &message);
     // Sets the launcher's selector and closes this window.
     void switchTo(int tag);
+    // The "Fenêtre" item naming this window stays ticked, the other stays unticked,
+    // whichever of them is chosen.
+    void keepWindowTicks(QAction *own);
 
     // Result variables "Effacer toutes les courbes" empties, in order.
     virtual QStringList resultsEmptiedByReset() const = 0;
@@ -174,4 +179,5 @@ private:
     ModalShowing modal_;
     bool closingByProgram_ = false;
     QString lastResetError_;
+    bool errorBoxOpen_ = false;
 };

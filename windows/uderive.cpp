@@ -19,7 +19,7 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
       random_(random)
 {
     setObjectName(QStringLiteral("FormDerive"));
-    Drivegntique1->setChecked(true);
+    keepWindowTicks(Drivegntique1);
     connect(Slectionnaturelle1, &QAction::triggered, this, [this] { Slectionnaturelle1Click(); });
 }
 

@@ -16,7 +16,7 @@ TFormPrincipale::TFormPrincipale(const WindowContext &context, QWidget *parent)
                        parent)
 {
     setObjectName(QStringLiteral("FormPrincipale"));
-    Slectionnaturelle1->setChecked(true);
+    keepWindowTicks(Slectionnaturelle1);
     connect(Drivegntique1, &QAction::triggered, this, [this] { Drivegntique1Click(); });
 }
 
