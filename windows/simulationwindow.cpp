@@ -48,8 +48,12 @@ QFrame *makePanelFrame(QWidget *parent, const char *name, const QColor &colour)
 } // namespace
 
 SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFiles &movies, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), movies_(movies)
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), context_(context), movies_(movies)
 {
+    // Kept on top like the launcher: X11 ignores a plain window's transient
+    // parent, and at some scale factors (150 %) the window manager left the
+    // launcher over it, a blank screen. Boxes and the About window are
+    // dialogs of this window, so they still come above it.
     setWindowTitle(QStringLiteral("Bralune"));
     setWindowModality(Qt::ApplicationModal);
     // Black behind the quadrants; the menu bar keeps the desktop's colours.
