@@ -18,7 +18,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+# A French desktop, as in most classrooms: decimal commas in the process locale.
+export DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
 cd "$here"
 "$program" >"$out/bralune-e2e.log" 2>&1 &
 app=$!
