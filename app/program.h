@@ -17,6 +17,8 @@ struct Program {
     ~Program();
 
     std::unique_ptr<TFormLanceur> FormLanceur;
+    // The dialogs given to the windows: `dialogs` until the program is told to quit.
+    std::unique_ptr<Dialogs> windowDialogs;
     std::unique_ptr<TFormPrincipale> FormPrincipale;
     std::unique_ptr<TFormDerive> FormDerive;
     std::unique_ptr<TFormAuteur> FormAuteur;

@@ -1,11 +1,11 @@
 #include "ulanceur.h"
 
-#include "uauteur.h"
 #include "uderive.h"
 #include "uprincipale.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QWindow>
 
@@ -22,11 +22,10 @@ TFormLanceur::TFormLanceur()
     setPalette(palette);
 }
 
-void TFormLanceur::setWindows(TFormPrincipale *principale, TFormDerive *derive, TFormAuteur *auteur)
+void TFormLanceur::setWindows(TFormPrincipale *principale, TFormDerive *derive)
 {
     principale_ = principale;
     derive_ = derive;
-    auteur_ = auteur;
     // Each simulation window must stay above the launcher, whatever the window manager.
     winId();
     for (QWidget *window : {static_cast<QWidget *>(principale_), static_cast<QWidget *>(derive_)}) {
@@ -47,12 +46,15 @@ void TFormLanceur::showEvent(QShowEvent *event)
 
 void TFormLanceur::FormActivate()
 {
+    // A panel command that comes while the windows close after a quit request
+    // may still write Tag: the request alone ends the loop then.
+    const auto shows = [this](int tag) { return Tag == tag && !quitRequested_; };
     do {
-        if (Tag == 1)
+        if (shows(1))
             principale_->ShowModal();
-        if (Tag == 2)
+        if (shows(2))
             derive_->ShowModal();
-    } while (Tag != 0);
+    } while (Tag != 0 && !quitRequested_);
     closingByLoop_ = true;
     close();
     QCoreApplication::quit();
@@ -61,8 +63,15 @@ void TFormLanceur::FormActivate()
 void TFormLanceur::quitProgram()
 {
     Tag = 0;
-    if (auteur_ && auteur_->isVisible())
-        auteur_->reject();
+    quitRequested_ = true;
+    // Every box (warning, error, printer, About) runs a nested loop that the
+    // window's own loop waits on: close them all, the windows then end.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
     for (SimulationWindow *window : {static_cast<SimulationWindow *>(principale_), static_cast<SimulationWindow *>(derive_)}) {
         if (window && window->isVisible())
             window->Close();

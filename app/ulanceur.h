@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class TFormAuteur;
 class TFormDerive;
 class TFormPrincipale;
 
@@ -14,13 +13,16 @@ public:
     TFormLanceur();
 
     // The windows it switches between, created after it.
-    void setWindows(TFormPrincipale *principale, TFormDerive *derive, TFormAuteur *auteur);
+    void setWindows(TFormPrincipale *principale, TFormDerive *derive);
 
     // The switching loop; it runs once, for the whole life of the program.
     void FormActivate();
     // Ends the program from outside the menus (window manager, session end,
-    // SIGTERM): as "Quitter" does, whatever window is shown.
+    // SIGTERM): closes every open box and window, whatever is shown, and
+    // from then on no window is shown again.
     void quitProgram();
+    // Whether quitProgram has been called: nothing new may open any more.
+    bool quitRequested() const { return quitRequested_; }
 
     int Tag = 1;
 
@@ -31,7 +33,7 @@ protected:
 private:
     TFormPrincipale *principale_ = nullptr;
     TFormDerive *derive_ = nullptr;
-    TFormAuteur *auteur_ = nullptr;
     bool activated_ = false;
+    bool quitRequested_ = false;
     bool closingByLoop_ = false;
 };

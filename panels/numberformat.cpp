@@ -1,8 +1,8 @@
 #include "numberformat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 QString GeneralNumber(long double value)
 {
@@ -13,9 +13,11 @@ QString GeneralNumber(long double value)
     if (value == 0)
         return QStringLiteral("0");  // never "-0"
 
+    // std::to_chars writes as printf's "%.11Lg" does in the "C" locale: '.' as
+    // separator whatever LANG, LC_ALL or LC_NUMERIC say.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.11Lg", value);
-    QString text = QString::fromLatin1(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 11).ptr;
+    QString text = QString::fromLatin1(buffer, end - buffer);
 
     // "1.5e+12" -> "1.5E12", "2e-05" -> "2E-5": the exponent without padding.
     const qsizetype e = text.indexOf(QLatin1Char('e'));

@@ -7,9 +7,12 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QStackedLayout>
 #include <QUrl>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -33,6 +36,12 @@ int propertyIndex(const QObject *root, const QString &name)
 }
 
 } // namespace
+
+void useSoftwarePanelRenderer()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
 
 QmlPanelHost::QmlPanelHost(QWidget *parent)
     : Panel(parent)
@@ -185,6 +194,13 @@ void QmlPanelHost::retireView()
         stack_->removeWidget(old);
     old->hide();
     // The old document may be the one whose command led here (its handler is
-    // still on the stack), so it is deleted once control is back in the event loop.
-    old->deleteLater();
+    // still on the stack), so it cannot be deleted now.
+    retired_.append(old);
+}
+
+void QmlPanelHost::releaseRetiredViews()
+{
+    const QList<QPointer<QQuickWidget>> views = std::exchange(retired_, {});
+    for (const QPointer<QQuickWidget> &view : views)
+        delete view.data();
 }

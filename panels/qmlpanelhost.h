@@ -10,6 +10,11 @@ class QQuickWidget;
 class QStackedLayout;
 class QWidget;
 
+// Chooses Qt Quick's software renderer for every panel: no OpenGL driver is
+// needed, which school PCs often lack, and it takes far less memory. Call it
+// once, before the first host is created. QT_QUICK_BACKEND, when set, still chooses.
+void useSoftwarePanelRenderer();
+
 // A panel played from a QML document: the document's root object holds the
 // panel variables as properties and sends commands through its signal
 // fsCommand(string command, string args). A document that is missing or
@@ -27,8 +32,13 @@ public:
     QWidget *widget() const;
 
     // Loads the document at `path` afresh: a new engine and a new root, so
-    // the panel starts again from its initial values.
+    // the panel starts again from its initial values. The view it replaces is
+    // hidden and silenced, and kept until releaseRetiredViews().
     void Movie(const QString &path);
+    // Frees the views that Movie replaced. Call it where no code of theirs can
+    // be on the stack (not from a panel's command): a deferred deletion would
+    // never run inside the nested loops the program lives in.
+    void releaseRetiredViews();
     // Starts the loaded document: calls its root's play() when it has one.
     void Play();
     // Gives the panel the keyboard focus.
@@ -60,6 +70,7 @@ private:
     QPointer<QStackedLayout> stack_;
     QPointer<QLabel> message_;
     QPointer<QQuickWidget> view_;
+    QList<QPointer<QQuickWidget>> retired_;
     QString path_;
     QString error_;
 };

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -39,6 +40,7 @@ private slots:
     void longRefusalsAreShortened();
     void panelNumbers_data();
     void panelNumbers();
+    void frenchLocaleChangesNothing();
     void commandsMatchExactlyAndAll();
 };
 
@@ -166,6 +168,21 @@ void ConversionsTest::panelNumbers()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(PanelNumber(value), text);
+}
+
+// A French desktop writes decimals with a comma; the panels never do.
+void ConversionsTest::frenchLocaleChangesNothing()
+{
+    const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+    QVERIFY2(std::setlocale(LC_ALL, "fr_FR.UTF-8"), "fr_FR.UTF-8 is missing: scripts/install-deps generates it");
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, previous.constData()); });
+    QCOMPARE(*std::localeconv()->decimal_point, ',');
+
+    QCOMPARE(PanelNumber(2.0 / 3), QStringLiteral("0.667"));
+    QCOMPARE(GeneralNumber(-1.5e12L), QStringLiteral("-1.5E12"));
+    QCOMPARE(StrToFloat(QStringLiteral("0.667")), 0.667);
+    QCOMPARE(StrToFloat(QStringLiteral("2.5e-3")), 0.0025);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, StrToFloat(QStringLiteral("0,667")));
 }
 
 void ConversionsTest::commandsMatchExactlyAndAll()

@@ -92,6 +92,7 @@ Q_DECLARE_METATYPE(Values)
 class TestPanelHost : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void variablesReadAndWrite();
     void undeclaredVariable();
     void commandReachesSlot();
@@ -122,6 +123,12 @@ private slots:
     void screenshots();
     void aboutPage();
 };
+
+// The panels render as in the program.
+void TestPanelHost::initTestCase()
+{
+    useSoftwarePanelRenderer();
+}
 
 void TestPanelHost::variablesReadAndWrite()
 {
@@ -221,7 +228,7 @@ void TestPanelHost::reloadFromOwnCommand()
     QMetaObject::invokeMethod(host.rootObject(), "send",
                               Q_ARG(QVariant, QString("bascule")), Q_ARG(QVariant, QString()));
     QCOMPARE(host.GetVariable("nomall1"), QString("A"));
-    QTest::qWait(0); // the old document goes once its handler has returned
+    host.releaseRetiredViews();  // once its handler has returned
     QCOMPARE(host.GetVariable("nomall1"), QString("A"));
 }
 
@@ -282,7 +289,11 @@ void TestPanelHost::reloadResetsValues()
     QMetaObject::invokeMethod(oldRoot, "send",
                               Q_ARG(QVariant, QString("lancer")), Q_ARG(QVariant, QString()));
     QCOMPARE(spy.count(), 0);
-    QTRY_VERIFY(first.isNull());
+    // Kept until released, whatever event loop runs meanwhile.
+    QTest::qWait(0);
+    QVERIFY(!first.isNull() && first->isHidden());
+    host.releaseRetiredViews();
+    QVERIFY(first.isNull());
 }
 
 // A document edited on disk between two loads is read again, not taken from a cache.

@@ -8,6 +8,9 @@
 #include "uprincipale.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMessageBox>
+#include <QQuickWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -43,10 +46,11 @@ struct Started {
     std::unique_ptr<Program> program;
     QStringList shown;
 
-    Started()
+    // The program with recording dialogs, or with `real` ones.
+    explicit Started(Dialogs *real = nullptr)
     {
         QDir::setCurrent(kFixtures);
-        program = std::make_unique<Program>(dialogs, random);
+        program = std::make_unique<Program>(real ? *real : dialogs, random);
     }
     TFormLanceur &launcher() { return *program->FormLanceur; }
     TFormPrincipale &selection() { return *program->FormPrincipale; }
@@ -72,6 +76,8 @@ private slots:
     void closeFromOutsideEndsTheProgram();
     void programCloseWithSameTagShowsAgain();
     void quitProgramEndsFromAnyWindow();
+    void quitClosesBoxesAndOpensNothingMore();
+    void switchesKeepOnlyTheCurrentPanelViews();
     void missingAboutPageIsExplained();
 };
 
@@ -238,6 +244,106 @@ void SwitchingTest::quitProgramEndsFromAnyWindow()
     QCOMPARE(s.launcher().Tag, 0);
     QVERIFY(!s.program->FormAuteur->isVisible());
     QVERIFY(!s.selection().isVisible() && !s.drift().isVisible());
+}
+
+// SIGTERM or the session ending while a warning box is open: the box closes,
+// commands that come later open nothing, and the switching loop ends.
+void SwitchingTest::quitClosesBoxesAndOpensNothingMore()
+{
+    BoxDialogs boxes;
+    Started s(&boxes);
+    bool boxWasOpen = false;
+    QStringList opened;
+    // Should anything open after the request, it is noted and closed, so that
+    // the test fails instead of waiting for a click.
+    QTimer watchdog;
+    watchdog.setInterval(400);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            opened << window->windowTitle();
+            if (auto *dialog = qobject_cast<QDialog *>(window))
+                dialog->reject();
+            else if (auto *simulation = qobject_cast<SimulationWindow *>(window))
+                simulation->Quitter1Click();
+        }
+    });
+    Script script{
+        [&] {
+            s.selection().FlashBut->SetVariable("nbgen", "0");
+            s.selection().Construirelacourbe1->trigger();  // blocks in the warning box
+        },
+        [&] {
+            boxWasOpen = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
+            s.launcher().quitProgram();
+            watchdog.start();
+            emit s.selection().FlashBut->fsCommand("auteur", "");
+            emit s.selection().FlashBut->fsCommand("bascule", "");
+            s.selection().Imprimer1->trigger();
+            s.selection().Construirelacourbe1->trigger();  // the same warning again
+        },
+    };
+    script.start();
+    s.launcher().FormActivate();
+    QVERIFY(boxWasOpen);
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(s.launcher().Tag, 2);  // written by the late "bascule", yet no window shown
+    QVERIFY(s.drift().FlashBut->moviePath().isEmpty());
+    QVERIFY(s.program->FormAuteur->WebBrowser1->toPlainText().isEmpty());
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+}
+
+namespace {
+
+int livePanelViews()
+{
+    int views = 0;
+    for (QWidget *widget : QApplication::allWidgets())
+        views += qobject_cast<QQuickWidget *>(widget) != nullptr;
+    return views;
+}
+
+} // namespace
+
+// The views each activation replaces are freed, though the program never
+// leaves the launcher's loop: three per window remain, whatever the lesson's length.
+void SwitchingTest::switchesKeepOnlyTheCurrentPanelViews()
+{
+    Started s;
+    int switches = 0;
+    int views = -1;
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        SimulationWindow *window = s.selection().isVisible() ? static_cast<SimulationWindow *>(&s.selection())
+                                   : s.drift().isVisible()   ? &s.drift()
+                                                             : nullptr;
+        if (!window)
+            return;
+        if (switches == 50) {
+            views = livePanelViews();
+            window->Quitter1->trigger();
+            return;
+        }
+        ++switches;
+        // Sent by the document itself, so that its code is on the stack.
+        QMetaObject::invokeMethod(window->FlashBut->rootObject(), "fsCommand", Q_ARG(QString, "lancer"),
+                                  Q_ARG(QString, QString()));
+        QMetaObject::invokeMethod(window->FlashBut->rootObject(), "fsCommand", Q_ARG(QString, "bascule"),
+                                  Q_ARG(QString, QString()));
+    });
+    driver.start();
+    // From inside an event loop, as in the program: a deferred deletion would wait for it.
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        s.launcher().FormActivate();
+        outer.quit();
+    });
+    outer.exec();
+    QCOMPARE(switches, 50);
+    QCOMPARE(views, 6);
 }
 
 void SwitchingTest::missingAboutPageIsExplained()

@@ -174,7 +174,8 @@ void WindowsTest::menuBar()
         QCOMPARE(window->Imprimer1->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(window->Quitter1->text(), QStringLiteral("&Quitter"));
         QCOMPARE(window->Quitter1->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
-        QCOMPARE(window->Construirelacourbe1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
+        QCOMPARE(window->Construirelacourbe1->shortcuts(),
+                 QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Enter")), QKeySequence(QStringLiteral("Ctrl+Return"))}));
         QCOMPARE(window->raitpais1->text(), QStringLiteral("Trait épais"));
         QCOMPARE(window->Effacerlescourbesmmorises1->text(), QStringLiteral("Effacer toutes les courbes"));
         QCOMPARE(window->Fentre1->title(), QStringLiteral("Fenêtre"));

@@ -39,8 +39,9 @@ void SimulationWindow::buildMenus()
     Affichage1->setObjectName(QStringLiteral("Affichage1"));
     Construirelacourbe1 = addItem(Affichage1, "Construirelacourbe1", QStringLiteral("Construire la courbe"),
                                   &SimulationWindow::Construirelacourbe1Click);
-    // The main Enter key and the keypad's both count.
-    Construirelacourbe1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    // The main Enter key and the keypad's both count; the menu shows the first,
+    // which Qt's French texts name "Ctrl+Entrée" (the main key is "Retour").
+    Construirelacourbe1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)});
     // A checkable item flips its own tick when chosen, so its menu action only
     // runs; the ...Click handlers flip it themselves for callers in the code.
     Graphiquesurfondblanc1 = addItem(Affichage1, "Graphiquesurfondblanc1", QStringLiteral("Graphique sur fond blanc"),

@@ -151,6 +151,10 @@ void SimulationWindow::FormActivate()
         panel.host->Play();
         panel.host->SetFocus();
     }
+    // The launcher activates a window from its own loop, once the previous
+    // showing has returned: no panel code is on the stack here.
+    for (const auto &panel : panels)
+        panel.host->releaseRetiredViews();
     setDefaults();
 }
 

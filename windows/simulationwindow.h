@@ -60,7 +60,8 @@ public:
 
     // Records the folder the panel documents are read from (see dataFolder()).
     void FormCreate();
-    // Lays the window out over the screen, reloads its panels, sets the defaults.
+    // Lays the window out over the screen, reloads its panels (freeing the
+    // views of the previous showing), sets the defaults.
     void FormActivate();
     // Steps of the activation that depend on the client size alone.
     void layoutClientArea(int clientWidth, int clientHeight);

@@ -1,0 +1,68 @@
+#include "quitsignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// [0] is read by the event loop, [1] is written by the handler.
+int quitSocket[2] = {-1, -1};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Async-signal-safe: write() alone, errno kept. The socket does not block, so
+// a burst of signals that fills it loses bytes, never the program.
+void onQuitSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(quitSocket[1], &byte, 1);
+    errno = saved;
+}
+
+void setHandler(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a signal never makes another system call fail
+    for (int signal : kSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+QuitSignals::QuitSignals(std::function<void()> onQuit, QObject *parent)
+    : QObject(parent), onQuit_(std::move(onQuit))
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, quitSocket) != 0)
+        return;  // the signals keep their default effect: the process ends at once
+    notifier_ = new QSocketNotifier(quitSocket[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::onSignal);
+    setHandler(onQuitSignal);
+}
+
+QuitSignals::~QuitSignals()
+{
+    if (!notifier_)
+        return;
+    setHandler(SIG_DFL);
+    delete notifier_;
+    for (int &fd : quitSocket) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+void QuitSignals::onSignal()
+{
+    char bytes[16];
+    while (::read(quitSocket[0], bytes, sizeof bytes) > 0) {
+    }
+    if (onQuit_)
+        onQuit_();
+}

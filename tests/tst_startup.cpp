@@ -1,0 +1,107 @@
+// What the program sets up before its windows: Qt's French texts, the panels'
+// renderer, and the signals that end it.
+#include "qmlpanelhost.h"
+#include "qtfrench.h"
+#include "quitsignals.h"
+#include "randomsource.h"
+#include "recordingdialogs.h"
+#include "uprincipale.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+// How the menu writes the shortcut of "Construire la courbe".
+QString runShortcutAsShown()
+{
+    RecordingDialogs dialogs;
+    int tag = 1;
+    TFormPrincipale window({&tag, nullptr, &dialogs});
+    return window.Construirelacourbe1->shortcut().toString(QKeySequence::NativeText);
+}
+
+QString cancelButtonText()
+{
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    return box.button(QDialogButtonBox::Cancel)->text();
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void missingTranslationChangesNothing();
+    void qtTextsInFrench();
+    void panelsRenderInSoftware();
+    void quitSignals_data();
+    void quitSignals();
+};
+
+// Without the file the program starts all the same, with Qt's English texts.
+void StartupTest::missingTranslationChangesNothing()
+{
+    QTemporaryDir empty;
+    QVERIFY(!installQtFrench(*QCoreApplication::instance(), empty.path()));
+    QCOMPARE(runShortcutAsShown(), QStringLiteral("Ctrl+Enter"));
+    QCOMPARE(cancelButtonText(), QStringLiteral("Cancel"));
+}
+
+void StartupTest::qtTextsInFrench()
+{
+    QVERIFY2(installQtFrench(*QCoreApplication::instance()),
+             "qtbase_fr.qm is missing: scripts/install-deps installs qt6-translations-l10n");
+    QCOMPARE(runShortcutAsShown(), QStringLiteral("Ctrl+Entrée"));
+    QCOMPARE(cancelButtonText(), QStringLiteral("Annuler"));
+}
+
+// No OpenGL: a panel is drawn by Qt Quick's software renderer.
+void StartupTest::panelsRenderInSoftware()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QSKIP("QT_QUICK_BACKEND chooses the renderer");
+    useSoftwarePanelRenderer();
+    QCOMPARE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+
+    QWidget window;
+    window.resize(200, 100);
+    QmlPanelHost host(&window);
+    host.widget()->setGeometry(0, 0, 200, 100);
+    host.Movie(QStringLiteral(BRALUNE_TEST_DIR "/fixtures/panel_basic.qml"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickWindow *scene = host.quickWidget()->quickWindow();
+    QTRY_VERIFY(scene->rendererInterface()->graphicsApi() == QSGRendererInterface::Software);
+    QTRY_COMPARE(host.quickWidget()->grabFramebuffer().pixelColor(5, 5), QColor(0, 128, 128));
+}
+
+void StartupTest::quitSignals_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// The signal reaches the program through its event loop, not inside the handler.
+void StartupTest::quitSignals()
+{
+    QFETCH(int, signal);
+    int calls = 0;
+    QuitSignals quit([&calls] { ++calls; });
+    QCOMPARE(::raise(signal), 0);
+    QCOMPARE(calls, 0);
+    QTRY_COMPARE(calls, 1);
+    QTest::qWait(50);
+    QCOMPARE(calls, 1);
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
