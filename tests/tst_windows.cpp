@@ -17,6 +17,9 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QQuickWidget>
+#include <QDialog>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cstring>
@@ -102,6 +105,7 @@ private slots:
     void exportingTheCurves();
     void boxesShowPlainText_data();
     void boxesShowPlainText();
+    void dialogsFitOnTheScreen();
 };
 
 void WindowsTest::layout_data()
@@ -419,6 +423,30 @@ void WindowsTest::printing()
     QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("L'impression n'a pas pu commencer")));
     QCOMPARE(window.nomall1, QStringLiteral("Z"));
     QCOMPARE(controls.documentBegunAtRead.size(), 1);
+}
+
+// A dialog larger than the screen (Qt's file dialog on a small screen at 200 %)
+// is shrunk onto it, so that its buttons can be reached; one that fits is left alone.
+void WindowsTest::dialogsFitOnTheScreen()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize content : {available.size() * 2, QSize(200, 100)}) {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *area = new QLabel(&dialog);
+        area->setMinimumSize(50, 50);
+        layout->addWidget(area);
+        dialog.resize(content);
+        const QSize before = dialog.size();
+        fitOnScreen(dialog, nullptr);
+        if (content.width() > available.width()) {
+            QVERIFY2(available.contains(dialog.geometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                          .arg(dialog.width()).arg(dialog.height())
+                                                                          .arg(available.width()).arg(available.height())));
+        } else {
+            QCOMPARE(dialog.size(), before);
+        }
+    }
 }
 
 void WindowsTest::boxesShowPlainText_data()

@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 
@@ -26,6 +27,23 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
 
 } // namespace
 
+void fitOnScreen(QDialog &dialog, QWidget *parent)
+{
+    QScreen *screen = parent ? parent->screen() : dialog.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    dialog.ensurePolished();
+    const QSize wanted = dialog.sizeHint().expandedTo(dialog.size());
+    if (wanted.width() <= available.width() && wanted.height() <= available.height())
+        return;
+    dialog.setMinimumSize(dialog.minimumSize().boundedTo(available.size()));
+    dialog.resize(wanted.boundedTo(available.size() * 0.95));
+    QRect frame(QPoint(), dialog.size());
+    frame.moveCenter(available.center());
+    dialog.move(frame.topLeft());
+}
+
 void BoxDialogs::warning(QWidget *parent, const QString &text)
 {
     showBox(parent, QMessageBox::Warning, QStringLiteral("Attention"), text);
@@ -40,6 +58,7 @@ bool BoxDialogs::choosePrinter(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimer le graphique"));
+    fitOnScreen(dialog, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -63,6 +82,7 @@ QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const 
     const QFileInfo file(proposed);
     dialog.setDirectory(file.absolutePath());
     dialog.selectFile(file.fileName());
+    fitOnScreen(dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     filter = dialog.selectedNameFilter();

@@ -3,8 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QPrinter;
 class QWidget;
+
+// Shrinks a dialog that would not fit on its screen (a small screen at a
+// 200 % scale), so that its buttons stay within reach, and centres it.
+void fitOnScreen(QDialog &dialog, QWidget *parent);
 
 // The modal boxes a window opens. Tests replace them, since no test may wait
 // on a modal box.
