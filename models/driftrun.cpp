@@ -91,3 +91,8 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
     result.allele1Lost = count == 0;
     return result;
 }
+
+std::string lossSentence(const std::string &allele, int generation)
+{
+    return "L'allèle '" + allele + "' a disparu à la " + std::to_string(generation) + "ème génération.";
+}

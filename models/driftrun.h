@@ -6,6 +6,7 @@
 #include "randomsource.h"
 
 #include <cstdint>
+#include <string>
 
 // Genetic drift at one locus with two alleles (Wright-Fisher): each generation
 // draws the 2N genes of a population of N from the previous frequency.
@@ -56,3 +57,7 @@ DriftResult runDrift(int generations, int effectif, double f0, RandomSource &ran
 // runDrift counting with a chosen kernel, for benchmarks; the same result.
 DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
                                RandomSource &random, CurveStore &store);
+
+// The sentence telling that an allele disappeared, e.g. "L'allèle 'A' a
+// disparu à la 69ème génération." (UTF-8).
+std::string lossSentence(const std::string &allele, int generation);

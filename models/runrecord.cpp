@@ -1,5 +1,7 @@
 #include "runrecord.h"
 
+#include "driftrun.h"
+
 #include <charconv>
 
 void RunLog::record(int memoryRow, const RunRecord &run)
@@ -45,7 +47,7 @@ std::string runCaption(const RunRecord &run)
 {
     std::string caption = runHeading(run);
     if (run.model == RunModel::Drift && run.lossGeneration > 0)
-        caption += " ; l'allèle '" + (run.allele1Lost ? run.nomall1 : run.nomall2) + "' a disparu à la "
-                   + std::to_string(run.lossGeneration) + "ème génération.";
+        // The window's sentence, its capital L in lower case after the semicolon.
+        caption += " ; l" + lossSentence(run.allele1Lost ? run.nomall1 : run.nomall2, run.lossGeneration).substr(1);
     return caption;
 }

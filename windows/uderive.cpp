@@ -104,8 +104,8 @@ void TFormDerive::affichecourbeClick()
         const DriftResult &run = launch.last;
         if (run.lossGeneration > 0) {
             const QString lost = run.allele1Lost ? nomall1 : nomall2;
-            results().SetVariable(QStringLiteral("dispa"), QStringLiteral("L'allèle '%1' a disparu à la %2ème génération.")
-                                                               .arg(lost, QString::number(run.lossGeneration)));
+            results().SetVariable(QStringLiteral("dispa"),
+                                  QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
         }
         publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
         if (nbpop > 1)
