@@ -122,6 +122,13 @@ void QmlPanelHost::Play()
         QMetaObject::invokeMethod(root, "play");
 }
 
+void QmlPanelHost::Announce()
+{
+    QObject *root = rootObject();
+    if (root && root->metaObject()->indexOfMethod("announce()") >= 0)
+        QMetaObject::invokeMethod(root, "announce");
+}
+
 void QmlPanelHost::SetFocus()
 {
     if (view_)

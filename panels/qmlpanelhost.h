@@ -41,6 +41,9 @@ public:
     void releaseRetiredViews();
     // Starts the loaded document: calls its root's play() when it has one.
     void Play();
+    // Asks the document to tell assistive technologies what it now shows:
+    // calls its root's announce() when it has one (a results panel after a run).
+    void Announce();
     // Gives the panel the keyboard focus.
     void SetFocus();
 
