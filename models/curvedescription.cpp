@@ -1,16 +1,18 @@
 #include "curvedescription.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
 // A frequency as a French percentage with at most one decimal: "50 %", "73,5 %".
 std::string percent(double frequency)
 {
+    // Whatever the process locale says: the comma is put in below.
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", std::round(frequency * 1000.0) / 10.0);
-    std::string number(text);
+    const auto written = std::to_chars(text, text + sizeof text, std::round(frequency * 1000.0) / 10.0,
+                                       std::chars_format::fixed, 1);
+    std::string number(text, written.ptr);
     if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0)
         number.resize(number.size() - 2);
     for (char &c : number)

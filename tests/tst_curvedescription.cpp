@@ -57,5 +57,6 @@ void CurveDescriptionTest::nameCarriesTheAllele()
     QCOMPARE(QString::fromStdString(graphName("Bé")), QStringLiteral("Graphique : fréquence de l'allèle Bé au fil des générations"));
 }
 
-QTEST_APPLESS_MAIN(CurveDescriptionTest)
+// With an application, so that a French run has the process locale's decimal comma.
+QTEST_GUILESS_MAIN(CurveDescriptionTest)
 #include "tst_curvedescription.moc"
