@@ -62,6 +62,11 @@ public:
     // The document's root object, or nullptr when none is loaded.
     QObject *rootObject() const;
 
+protected:
+    // Tells assistive technologies which item of the document has the focus
+    // when the view gets it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void relayCommand(const QString &command, const QString &args);
 

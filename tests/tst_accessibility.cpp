@@ -169,12 +169,21 @@ void AccessibilityTest::screenReaderReadsEachWindow()
     SimulationWindow &window = w.window(drift);
     Windows::activate(window);
 
-    // Typing goes into the first field of the control panel.
+    // Typing goes into the first field of the control panel, and a screen
+    // reader is told so after the panel's view (an unnamed filler) took the focus.
     QTRY_VERIFY(window.FlashBut->quickWidget()->hasFocus());
     QAccessibleInterface *focus = focused();
     QVERIFY(focus);
     QCOMPARE(focus->role(), QAccessible::EditableText);
     QCOMPARE(focus->text(QAccessible::Name), QStringLiteral("Allèle 1"));
+    const auto lastFocusEvent = [] {
+        QString name;
+        for (QAccessibleEvent *event : QTestAccessibility::events())
+            if (event->type() == QAccessible::Focus && event->accessibleInterface())
+                name = event->accessibleInterface()->text(QAccessible::Name);
+        return name;
+    };
+    QTRY_COMPARE(lastFocusEvent(), QStringLiteral("Allèle 1"));
 
     // The text panel: its title, then its paragraphs, in order.
     const QList<QAccessibleInterface *> text = tree(window.PanelHG);
