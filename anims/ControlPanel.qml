@@ -33,6 +33,8 @@ PanelFrame {
         Text {
             id: heading
             Layout.fillWidth: true
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: panel.u * 1.3

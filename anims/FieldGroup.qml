@@ -30,6 +30,8 @@ Rectangle {
 
         Text {
             id: heading
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             textFormat: Text.PlainText
             color: "#c8f5ef"
             font.pixelSize: group.unit * 0.95
@@ -52,6 +54,8 @@ Rectangle {
             Layout.fillWidth: true
             visible: group.hint !== ""
             text: group.hint
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             color: "#c8f5ef"
             font.pixelSize: group.unit * 0.75

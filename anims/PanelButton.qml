@@ -36,8 +36,9 @@ Button {
         radius: control.unit * 0.4
         color: control.primary
                ? (control.down ? "#d9a521" : control.hovered ? "#ffd35c" : "#f4c542")
-               : (control.down ? Qt.rgba(1, 1, 1, 0.32)
-                               : control.hovered ? Qt.rgba(1, 1, 1, 0.22) : Qt.rgba(1, 1, 1, 0.14))
+               // Darker than the panel, so that white text keeps a contrast of 4.5:1.
+               : (control.down ? Qt.rgba(0, 0, 0, 0.36)
+                               : control.hovered ? Qt.rgba(0, 0, 0, 0.28) : Qt.rgba(0, 0, 0, 0.2))
         border.width: control.visualFocus || control.activeFocus ? 2 : 1
         border.color: control.activeFocus ? "white"
                       : control.primary ? "#c99a1c" : Qt.rgba(1, 1, 1, 0.45)

@@ -8,4 +8,6 @@ Text {
     color: "#fff3b0"
     font.pixelSize: unit * 0.85
     font.bold: true
+    Accessible.role: Accessible.Heading
+    Accessible.name: text
 }

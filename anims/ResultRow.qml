@@ -4,7 +4,9 @@ import QtQuick.Layouts
 // One line of a results table: a label, then the values of the initial and
 // of the final generation. Every text is shown as plain text. In a column
 // it takes the full width and, unless a header, a share of the spare height
-// up to `growth` times its own height.
+// up to `growth` times its own height. A line (not a header) is one
+// accessible text, "A//A : génération initiale 0.25, génération finale 1",
+// reached with Tab or the arrow keys.
 Item {
     id: row
 
@@ -19,6 +21,21 @@ Item {
     // The most a line may grow, as a multiple of its own height.
     property real growth: 1.35
 
+    // What a screen reader says for the line; empty for a header or an empty line.
+    readonly property string spokenText: {
+        if (header)
+            return ""
+        const parts = []
+        if (initialValue !== "")
+            parts.push("génération initiale " + initialValue)
+        if (finalValue !== "")
+            parts.push("génération finale " + finalValue)
+        const name = label.trim()
+        if (parts.length === 0 || name === "")
+            return parts.length === 0 ? name : parts.join(", ")
+        return (name.endsWith(":") ? name : name + " :") + " " + parts.join(", ")
+    }
+
     readonly property real cellWidth: Math.min((width * (1 - labelShare) - unit * 0.5) / 2, unit * 9)
     // Left edge of the first value column; the label takes what is left of it.
     readonly property real cellsLeft: width - 2 * cellWidth - unit * 0.5
@@ -28,6 +45,15 @@ Item {
     Layout.fillWidth: true
     Layout.fillHeight: !header
     Layout.maximumHeight: implicitHeight * growth
+
+    activeFocusOnTab: spokenText !== ""
+    Accessible.role: Accessible.StaticText
+    Accessible.name: spokenText
+    Accessible.ignored: spokenText === ""
+    Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+
+    FocusRing { unit: row.unit }
 
     Text {
         id: caption

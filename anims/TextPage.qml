@@ -3,7 +3,10 @@ import QtQuick.Controls.Basic
 
 // The body of a text panel: a title and a few paragraphs on the model, then
 // how to read the graph. Side by side when the panel is wide, one under the
-// other otherwise; the page scrolls when it does not fit.
+// other otherwise; the page scrolls when it does not fit. The title and every
+// paragraph are accessible texts in reading order; when the panel has the
+// keyboard focus, Tab or the arrow keys go from one to the next and the page
+// scrolls to show it.
 Item {
     id: page
 
@@ -12,6 +15,16 @@ Item {
     property real unit: 14
 
     readonly property bool wide: width >= height * 1.6
+
+    // Scrolls the page so that `item`, one of its texts, is in view.
+    function show(item) {
+        const top = item.mapToItem(view.contentItem, 0, 0).y
+        if (top < view.contentY)
+            view.contentY = Math.max(0, top - unit * 0.3)
+        else if (top + item.height > view.contentY + view.height)
+            view.contentY = Math.max(0, Math.min(top + item.height + unit * 0.3 - view.height,
+                                                 view.contentHeight - view.height))
+    }
 
     Flickable {
         id: view
@@ -27,6 +40,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
+            Accessible.name: "Défilement du texte"
             policy: view.contentHeight > view.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
@@ -35,25 +49,27 @@ Item {
             width: page.wide ? (view.usable - view.gap) * 0.58 : view.usable
             spacing: page.unit * 0.55
 
-            Text {
+            ReadableText {
                 width: story.width
+                unit: page.unit
+                heading: true
+                focus: true
                 text: page.title
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
                 color: "#8fe3d3"
                 font.pixelSize: page.unit * 1.35
                 font.bold: true
+                onActiveFocusChanged: if (activeFocus) page.show(this)
             }
             Repeater {
                 model: page.paragraphs
-                Text {
+                ReadableText {
                     width: story.width
+                    unit: page.unit
                     text: modelData
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
                     color: "#eeeeee"
                     font.pixelSize: page.unit
                     lineHeight: 1.1
+                    onActiveFocusChanged: if (activeFocus) page.show(this)
                 }
             }
         }
@@ -72,6 +88,7 @@ Item {
 
             GraphLegend {
                 id: legend
+                onFocused: item => page.show(item)
                 x: legendBox.inset
                 y: legendBox.inset
                 width: legendBox.width - 2 * legendBox.inset

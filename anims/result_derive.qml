@@ -35,8 +35,10 @@ ResultPanel {
     // A sentence in a box of its own, shown once it has a text.
     // (An inline component does not see the document's ids: it takes the unit.)
     component Sentence: Rectangle {
+        id: box
         property alias text: sentence.text
         property real unit: 14
+        readonly property string spokenText: text
 
         Layout.fillWidth: true
         implicitHeight: sentence.implicitHeight + unit
@@ -44,6 +46,13 @@ ResultPanel {
         radius: unit * 0.4
         color: Qt.rgba(0, 0, 0, 0.22)
         border.color: "#fff3b0"
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Paragraph
+        Accessible.name: text
+        Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+
+        FocusRing { unit: box.unit }
 
         Text {
             id: sentence
@@ -65,6 +74,8 @@ ResultPanel {
     Text {
         Layout.fillWidth: true
         text: "Génération finale : la 100e, ou la dernière affichée au-delà de 100."
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textFormat: Text.PlainText
         color: "#fff3b0"
         font.pixelSize: root.u * 0.75

@@ -14,6 +14,8 @@ TFormLanceur::TFormLanceur()
 {
     setObjectName(QStringLiteral("FormLanceur"));
     setWindowTitle(QStringLiteral("FormLanceur"));
+    // Screen readers say the program's name, not the internal caption.
+    setAccessibleName(QStringLiteral("Bralune"));
     setWindowState(Qt::WindowMaximized);
     setEnabled(false);
     setAutoFillBackground(true);

@@ -47,6 +47,24 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), palette().color(QPalette::Button));
     if (!presented.isNull())
         painter.drawImage(0, 0, presented);
+    // Over the graph, not in it: a saved or printed graph never shows it.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void DrawingSurface::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DrawingSurface::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent *event)

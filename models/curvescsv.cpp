@@ -34,20 +34,30 @@ std::vector<int> rowsInOrderMade(const CurveStore &store)
     return rows;
 }
 
+CurveColumns curveColumns(const CurveStore &store, const RunLog &runs)
+{
+    CurveColumns columns;
+    columns.rows = rowsInOrderMade(store);
+    if (!columns.rows.empty())
+        columns.lastGeneration = 0;
+    for (int r : columns.rows) {
+        const auto &run = runs.rows[r];
+        columns.headings.push_back(run ? runHeading(*run) : "courbe " + std::to_string(r));
+        columns.lastGeneration = std::max(columns.lastGeneration, std::min(store.lastGeneration[r], CurveStore::kLastColumn));
+    }
+    return columns;
+}
+
 std::string curvesCsv(const CurveStore &store, const RunLog &runs)
 {
-    const std::vector<int> rows = rowsInOrderMade(store);
-    std::string csv = "\xEF\xBB\xBF" "génération";
-    int lastGeneration = rows.empty() ? -1 : 0;  // no curve: the header alone
-    for (int r : rows) {
-        const auto &run = runs.rows[r];
-        csv += ';' + csvField(run ? runHeading(*run) : "courbe " + std::to_string(r));
-        lastGeneration = std::max(lastGeneration, std::min(store.lastGeneration[r], CurveStore::kLastColumn));
-    }
+    const CurveColumns columns = curveColumns(store, runs);
+    std::string csv = "\xEF\xBB\xBF" "génération";  // no curve: the header alone
+    for (const std::string &heading : columns.headings)
+        csv += ';' + csvField(heading);
     csv += "\r\n";
-    for (int g = 0; g <= lastGeneration; ++g) {
+    for (int g = 0; g <= columns.lastGeneration; ++g) {
         csv += std::to_string(g);
-        for (int r : rows) {
+        for (int r : columns.rows) {
             csv += ';';
             if (g <= store.lastGeneration[r])
                 csv += shortestDecimal(store.courbes[r][g], ',');

@@ -1,5 +1,6 @@
 #include "qmlpanelhost.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -89,6 +91,7 @@ void QmlPanelHost::Movie(const QString &path)
     auto *view = new QQuickWidget(area_);
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     view->setFocusPolicy(Qt::StrongFocus);
+    view->installEventFilter(this);
     view->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 
     if (view->status() == QQuickWidget::Error || !view->rootObject()) {
@@ -120,6 +123,13 @@ void QmlPanelHost::Play()
     QObject *root = rootObject();
     if (root && root->metaObject()->indexOfMethod("play()") >= 0)
         QMetaObject::invokeMethod(root, "play");
+}
+
+void QmlPanelHost::Announce()
+{
+    QObject *root = rootObject();
+    if (root && root->metaObject()->indexOfMethod("announce()") >= 0)
+        QMetaObject::invokeMethod(root, "announce");
 }
 
 void QmlPanelHost::SetFocus()
@@ -163,6 +173,25 @@ QQuickWidget *QmlPanelHost::quickWidget() const
 QObject *QmlPanelHost::rootObject() const
 {
     return view_ ? view_->rootObject() : nullptr;
+}
+
+bool QmlPanelHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // The view announces its own focus, an unnamed filler; the item focused
+    // inside it (a field, a line of results) already had the focus and
+    // announces nothing. Once the view's own event has gone, say the item's.
+    if (event->type() == QEvent::FocusIn && watched == view_) {
+        QTimer::singleShot(0, this, [this] {
+            if (!view_ || !view_->hasFocus())
+                return;
+            QQuickItem *item = view_->quickWindow()->activeFocusItem();
+            if (item && item != view_->quickWindow()->contentItem()) {
+                QAccessibleEvent focus(item, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        });
+    }
+    return Panel::eventFilter(watched, event);
 }
 
 void QmlPanelHost::relayCommand(const QString &command, const QString &args)

@@ -41,6 +41,9 @@ public:
     void releaseRetiredViews();
     // Starts the loaded document: calls its root's play() when it has one.
     void Play();
+    // Asks the document to tell assistive technologies what it now shows:
+    // calls its root's announce() when it has one (a results panel after a run).
+    void Announce();
     // Gives the panel the keyboard focus.
     void SetFocus();
 
@@ -58,6 +61,11 @@ public:
     QQuickWidget *quickWidget() const;
     // The document's root object, or nullptr when none is loaded.
     QObject *rootObject() const;
+
+protected:
+    // Tells assistive technologies which item of the document has the focus
+    // when the view gets it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void relayCommand(const QString &command, const QString &args);

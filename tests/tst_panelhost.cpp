@@ -15,6 +15,8 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -85,6 +87,41 @@ struct ShownPanel {
     QQuickItem *root() const { return qobject_cast<QQuickItem *>(host.rootObject()); }
 };
 
+// Relative luminance of an sRGB colour (WCAG 2).
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// `top`, with its alpha, painted over the opaque `bottom`.
+QColor over(const QColor &top, const QColor &bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)), float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+// The colour behind an item: the rectangles among its ancestors, and the
+// backgrounds of the controls and fields among them, painted one over the other.
+QColor groundOf(QQuickItem *item)
+{
+    QList<QQuickItem *> chain;
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        chain.prepend(p);
+    QColor ground(Qt::white);
+    for (QQuickItem *p : chain) {
+        if (p != item && p->inherits("QQuickRectangle"))
+            ground = over(p->property("color").value<QColor>(), ground);
+        // Controls and text fields paint their background under their text.
+        if (auto *background = p->property("background").value<QQuickItem *>()) {
+            if (background->inherits("QQuickRectangle"))
+                ground = over(background->property("color").value<QColor>(), ground);
+        }
+    }
+    return ground;
+}
+
 using Values = QList<QPair<QString, QString>>;
 } // namespace
 Q_DECLARE_METATYPE(Values)
@@ -119,6 +156,8 @@ private slots:
     void fitnessLabelsFollowAlleleNames();
     void fieldsHoldTheirLongestValues_data();
     void fieldsHoldTheirLongestValues();
+    void textContrast_data();
+    void textContrast();
     void screenshots_data();
     void screenshots();
     void aboutPage();
@@ -590,6 +629,46 @@ void TestPanelHost::fieldsHoldTheirLongestValues()
     QRectF first;
     QVERIFY(QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
     QCOMPARE(first.x(), 0.0);  // not scrolled: the first character at the left
+}
+
+void TestPanelHost::textContrast_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *file : {"controles.qml", "controles_derive.qml", "texte.qml", "texte_derive.qml", "result.qml",
+                             "result_derive.qml"})
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+// Every text of a shipped panel, results written, keeps a contrast of at
+// least 4.5:1 with what is behind it.
+void TestPanelHost::textContrast()
+{
+    QFETCH(QString, file);
+    ShownPanel panel(anim(file));
+    QObject *root = panel.host.rootObject();
+    const QMetaObject *meta = root->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.typeId() == QMetaType::QString && property.isWritable() && property.read(root).toString().isEmpty())
+            property.write(root, QStringLiteral("A//a : 0.25"));
+    }
+    int texts = 0;
+    const QList<QQuickItem *> items = findItems(panel.root(), [](QQuickItem *i) {
+        return (i->inherits("QQuickText") || i->inherits("QQuickTextInput")) && i->isVisible()
+               && !i->property("text").toString().isEmpty();
+    });
+    for (QQuickItem *text : items) {
+        const QColor colour = text->property("color").value<QColor>();
+        const QColor ground = groundOf(text);
+        const double lighter = std::max(luminance(colour), luminance(ground));
+        const double darker = std::min(luminance(colour), luminance(ground));
+        const double ratio = (lighter + 0.05) / (darker + 0.05);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: « %2 » %3 on %4, %5:1")
+                                              .arg(file, text->property("text").toString(), colour.name(), ground.name())
+                                              .arg(ratio, 0, 'f', 2)));
+        ++texts;
+    }
+    QVERIFY(texts >= 5);
 }
 
 void TestPanelHost::screenshots_data()

@@ -2,6 +2,7 @@
 #include "program.h"
 #include "qmlpanelhost.h"
 #include "recordingdialogs.h"
+#include "stepscript.h"
 #include "uauteur.h"
 #include "uderive.h"
 #include "ulanceur.h"
@@ -19,26 +20,6 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(BRALUNE_TEST_DIR "/fixtures/window");
-
-// Runs the steps one after the other from timers, while the launcher's loop
-// holds the nested modal showings.
-class Script : public QObject {
-public:
-    explicit Script(std::initializer_list<std::function<void()>> steps) : steps_(steps) {}
-    void start() { QTimer::singleShot(400, this, [this] { next(); }); }
-
-private:
-    void next()
-    {
-        if (index_ >= steps_.size())
-            return;
-        auto step = steps_[index_++];
-        QTimer::singleShot(400, this, [this] { next(); });  // queued before a step that may block
-        step();
-    }
-    std::vector<std::function<void()>> steps_;
-    size_t index_ = 0;
-};
 
 struct Started {
     RecordingDialogs dialogs;
@@ -96,7 +77,7 @@ void SwitchingTest::windowsCreatedInOrder()
 void SwitchingTest::selectionDriftSelection()
 {
     Started s;
-    Script script{
+    StepScript script{
         [&] {
             s.see();
             s.selection().FlashBut->SetVariable("f0", "0.3");
@@ -134,7 +115,7 @@ void SwitchingTest::quitFromEither()
 {
     QFETCH(bool, fromDrift);
     Started s;
-    Script script{
+    StepScript script{
         [&] {
             if (fromDrift)
                 s.selection().Drivegntique1->trigger();
@@ -153,7 +134,7 @@ void SwitchingTest::quitFromEither()
 void SwitchingTest::panelCommandSwitches()
 {
     Started s;
-    Script script{
+    StepScript script{
         [&] { emit s.selection().FlashBG->fsCommand("bascule", ""); },
         [&] {
             s.see();
@@ -173,7 +154,7 @@ void SwitchingTest::aboutReturnsToTheSameWindow()
 {
     Started s;
     int opened = 0;
-    Script script{
+    StepScript script{
         [&] {
             s.drift().Construirelacourbe1->trigger();
             emit s.drift().FlashBut->fsCommand("auteur", "");  // blocks until the About window closes
@@ -202,7 +183,7 @@ void SwitchingTest::aboutReturnsToTheSameWindow()
 void SwitchingTest::closeFromOutsideEndsTheProgram()
 {
     Started s;
-    Script script{
+    StepScript script{
         [&] { s.selection().close(); },  // as the window manager would
     };
     script.start();
@@ -214,7 +195,7 @@ void SwitchingTest::closeFromOutsideEndsTheProgram()
 void SwitchingTest::programCloseWithSameTagShowsAgain()
 {
     Started s;
-    Script script{
+    StepScript script{
         [&] {
             s.see();
             s.selection().Construirelacourbe1->trigger();
@@ -234,7 +215,7 @@ void SwitchingTest::programCloseWithSameTagShowsAgain()
 void SwitchingTest::quitProgramEndsFromAnyWindow()
 {
     Started s;
-    Script script{
+    StepScript script{
         [&] { s.selection().Drivegntique1->trigger(); },
         [&] { emit s.drift().FlashBut->fsCommand("auteur", ""); },
         [&] { s.launcher().quitProgram(); },  // SIGTERM or the session ending, over the About window
@@ -269,7 +250,7 @@ void SwitchingTest::quitClosesBoxesAndOpensNothingMore()
                 simulation->Quitter1Click();
         }
     });
-    Script script{
+    StepScript script{
         [&] {
             s.selection().FlashBut->SetVariable("nbgen", "0");
             s.selection().Construirelacourbe1->trigger();  // blocks in the warning box

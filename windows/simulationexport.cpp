@@ -37,11 +37,6 @@ QString fileStem(RunModel model)
     return model == RunModel::Selection ? QStringLiteral("selection") : QStringLiteral("derive");
 }
 
-QString modelTitle(RunModel model)
-{
-    return model == RunModel::Selection ? QStringLiteral("Sélection naturelle") : QStringLiteral("Dérive génétique");
-}
-
 // "-2026-12-15-14h30": when a file was made, to end its proposed name.
 QString timeStamp()
 {
@@ -56,6 +51,11 @@ QString folderOr(QStandardPaths::StandardLocation location)
 }
 
 } // namespace
+
+QString modelTitle(RunModel model)
+{
+    return model == RunModel::Selection ? QStringLiteral("Sélection naturelle") : QStringLiteral("Dérive génétique");
+}
 
 RunRecord SimulationWindow::runRecord() const
 {

@@ -5,6 +5,7 @@
 #include "drawingsurface.h"
 #include "panel.h"
 #include "printedgraph.h"
+#include "qmlpanelhost.h"
 #include "screengraph.h"
 
 #include <QAction>
@@ -55,6 +56,9 @@ void SimulationWindow::repaintGraph()
 {
     effacerecranClick();
     drawScreenCurves(*DXGraph, screenGeometry(), store, nbgen, screenOptions());
+    describeGraph();
+    if (!store.raz)
+        FlashBG->Announce();
 }
 
 void SimulationWindow::Imprimer1Click()

@@ -55,6 +55,19 @@ void SimulationWindow::buildMenus()
     }
     Effacerlescourbesmmorises1 = addItem(Affichage1, "Effacerlescourbesmmorises1", QStringLiteral("Effacer toutes les courbes"),
                                          &SimulationWindow::Effacerlescourbesmmorises1Click);
+    Affichage1->addSeparator();
+    Tableaudesvaleurs1 = addItem(Affichage1, "Tableaudesvaleurs1", QStringLiteral("Tableau des valeurs"),
+                                 &SimulationWindow::Tableaudesvaleurs1Click);
+    Tableaudesvaleurs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    // F6 and Maj+F6 go from one quadrant to the next, as in many programs with panes.
+    auto *nextQuadrant = new QAction(this);
+    nextQuadrant->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(nextQuadrant, &QAction::triggered, this, [this] { focusNextQuadrant(true); });
+    auto *previousQuadrant = new QAction(this);
+    previousQuadrant->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(previousQuadrant, &QAction::triggered, this, [this] { focusNextQuadrant(false); });
+    addActions({nextQuadrant, previousQuadrant});
 
     // Never added to the bar: its two handlers are called by the code only.
     Menucach1 = new QMenu(QStringLiteral("Menu caché"), this);

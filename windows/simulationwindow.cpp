@@ -5,15 +5,14 @@
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "qmlpanelhost.h"
+#include "quadrantframe.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QLabel>
 #include <QLayout>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 QuadrantLayout quadrantsFor(int W, int H)
 {
@@ -24,28 +23,6 @@ QuadrantLayout quadrantsFor(int W, int H)
     q.graph = QRect(W / 2, 0, W / 2, H / 2);
     return q;
 }
-
-namespace {
-
-// A coloured quadrant holding one panel, with its name as caption behind it.
-QFrame *makePanelFrame(QWidget *parent, const char *name, const QColor &colour)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    frame->setPalette(palette);
-    auto *caption = new QLabel(QLatin1String(name), frame);
-    caption->setAlignment(Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption);
-    return frame;
-}
-
-} // namespace
 
 SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFiles &movies, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), context_(context), movies_(movies)
@@ -64,13 +41,16 @@ SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFile
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    PanelHG = makePanelFrame(client, "PanelHG", Qt::black);
+    installAccessibleRoles();
+    PanelHG = new QuadrantFrame(client, QStringLiteral("PanelHG"), Qt::black, QStringLiteral("Texte d'explication"));
     FlashHG = new QmlPanelHost(PanelHG);
     DXGraph = new DrawingSurface(client);
     DXGraph->setObjectName(QStringLiteral("DXGraph"));
-    PanelBD = makePanelFrame(client, "PanelBD", QColor(128, 128, 0));
+    // Reached with F6 like the panels, so that a screen reader reads its description.
+    DXGraph->setFocusPolicy(Qt::StrongFocus);
+    PanelBD = new QuadrantFrame(client, QStringLiteral("PanelBD"), QColor(128, 128, 0), QStringLiteral("Résultats"));
     FlashBG = new QmlPanelHost(PanelBD);
-    PanelBG = makePanelFrame(client, "PanelBG", QColor(0, 128, 128));
+    PanelBG = new QuadrantFrame(client, QStringLiteral("PanelBG"), QColor(0, 128, 128), QStringLiteral("Paramètres"));
     FlashBut = new QmlPanelHost(PanelBG);
     attachPanels(FlashBut, FlashBG);
 
@@ -112,6 +92,8 @@ void SimulationWindow::ShowModal()
 {
     closingByProgram_ = false;
     show();
+    // The keyboard goes to the window shown, whatever the window manager does.
+    activateWindow();
     FormActivate();
     modal_.run();
 }
@@ -139,6 +121,8 @@ void SimulationWindow::FormActivate()
     setGeometry(0, 0, screenRect.width(), screenRect.height());
     if (layout())
         layout()->activate();
+    // Said by screen readers when the window appears, so a switch is heard.
+    setAccessibleName(QStringLiteral("Bralune — ") + modelTitle(runModel()));
     const QSize client = centralWidget()->size();
     layoutClientArea(client.width(), client.height());
 
@@ -155,6 +139,8 @@ void SimulationWindow::FormActivate()
     // showing has returned: no panel code is on the stack here.
     for (const auto &panel : panels)
         panel.host->releaseRetiredViews();
+    // Typing goes into the first field of the control panel, not the results.
+    FlashBut->SetFocus();
     setDefaults();
 }
 

@@ -22,6 +22,10 @@ class QFrame;
 class QMenu;
 class QTimer;
 class QmlPanelHost;
+class ValuesTableDialog;
+
+// "Sélection naturelle" or "Dérive génétique".
+QString modelTitle(RunModel model);
 
 // What a simulation window needs from the rest of the program.
 struct WindowContext {
@@ -86,6 +90,15 @@ public:
     void Copierlegraphique1Click();
     // "Exporter les courbes…": the remembered curves into a CSV file chosen in a dialog.
     void Exporterlescourbes1Click();
+    // "Tableau des valeurs": the remembered curves as a table, one row per
+    // generation, in a dialog that Échap closes.
+    void Tableaudesvaleurs1Click();
+    // The dialog of "Tableau des valeurs"; null before its first opening.
+    ValuesTableDialog *valuesTable() const { return valuesTable_; }
+    // F6 and Maj+F6: the keyboard focus to the next (or previous) quadrant in
+    // reading order: text, graph, control panel, results.
+    void focusNextQuadrant(bool forward);
+
     // The figure as the graph shows it now, captioned with the newest run.
     FigureInput figureInput() const;
     // Writes the figure to fileName; false, with a French message, when it cannot.
@@ -115,6 +128,7 @@ public:
             *Effacerlescourbesmmorises1 = nullptr, *effacerecran = nullptr, *affichecourbe = nullptr,
             *Slectionnaturelle1 = nullptr, *Drivegntique1 = nullptr, *auteur1 = nullptr, *Credits1 = nullptr;
     QAction *Enregistrerlegraphique1 = nullptr, *Copierlegraphique1 = nullptr, *Exporterlescourbes1 = nullptr;
+    QAction *Tableaudesvaleurs1 = nullptr;
 
     QString repertoire;
     CurveStore store;
@@ -134,7 +148,8 @@ protected:
     void readAlleleNames();
     // Reads the allele names and writes the genotype labels (both windows).
     void readNamesAndWriteLabels();
-    // Frame, curves, then the surface presented.
+    // Frame, curves, then the surface presented; after a recorded run, the
+    // graph's description and the results are updated for assistive technologies.
     void repaintGraph();
     // Shows a refusal of the run's parameters and waits for it to be closed.
     void warn(const QString &text);
@@ -161,6 +176,8 @@ protected:
 
 private:
     void buildMenus();
+    // The graph's accessible name and its description in words of the newest curve.
+    void describeGraph();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (SimulationWindow::*handler)());
     void flipThenRun(QAction *option);
     ScreenGeometry screenGeometry() const;
@@ -178,6 +195,7 @@ private:
     Panel *results_ = nullptr;
     QPrinter printer_{QPrinter::HighResolution};  // the printer chosen last, kept for later prints
     ModalShowing modal_;
+    ValuesTableDialog *valuesTable_ = nullptr;
     bool closingByProgram_ = false;
     QString lastResetError_;
     bool errorBoxOpen_ = false;

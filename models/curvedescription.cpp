@@ -1,0 +1,91 @@
+#include "curvedescription.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// A frequency as a French percentage with at most one decimal: "50 %", "73,5 %".
+std::string percent(double frequency)
+{
+    // Whatever the process locale says: the comma is put in below.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, std::round(frequency * 1000.0) / 10.0,
+                                       std::chars_format::fixed, 1);
+    std::string number(text, written.ptr);
+    if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0)
+        number.resize(number.size() - 2);
+    for (char &c : number)
+        if (c == '.')
+            c = ',';
+    if (number == "-0")
+        number = "0";
+    return number + "\u00a0%";
+}
+
+std::string generation(int g)
+{
+    return "la génération " + std::to_string(g);
+}
+
+// -1 below 50 %, +1 above, 0 on it.
+int side(double frequency)
+{
+    return frequency < 0.5 ? -1 : frequency > 0.5 ? 1 : 0;
+}
+
+} // namespace
+
+std::string graphName(const std::string &allele1)
+{
+    return "Graphique : fréquence de l'allèle " + allele1 + " au fil des générations";
+}
+
+std::string curveDescription(const double *values, int lastGeneration, const std::string &allele1,
+                             const std::string &allele2, int earlierCurves)
+{
+    if (!values || lastGeneration < 0)
+        return "Aucune courbe pour l'instant : lancez une simulation.";
+
+    std::string text = "Dernière courbe : la fréquence de l'allèle " + allele1 + " part de " + percent(values[0])
+                       + " et finit à " + percent(values[lastGeneration]) + " à " + generation(lastGeneration) + ".";
+
+    // Crossings of the 50 % line: a point on the line itself is not a crossing.
+    int crossings = 0, first = 0, firstDirection = 0, last = 0, previousSide = side(values[0]);
+    for (int g = 1; g <= lastGeneration; ++g) {
+        const int s = side(values[g]);
+        if (s == 0)
+            continue;
+        if (previousSide != 0 && s != previousSide) {
+            if (++crossings == 1) {
+                first = g;
+                firstDirection = s;
+            }
+            last = g;
+        }
+        previousSide = s;
+    }
+    if (crossings == 0)
+        text += " Elle ne franchit pas la ligne des 50\u00a0%.";
+    else if (crossings == 1)
+        text += std::string(" Elle franchit 50\u00a0% en ") + (firstDirection > 0 ? "montant" : "descendant") + " à "
+                + generation(first) + ".";
+    else
+        text += " Elle franchit 50\u00a0% " + std::to_string(crossings) + " fois, la première à " + generation(first)
+                + " et la dernière à " + generation(last) + ".";
+
+    // An allele is lost once the frequency of allele 1 is exactly 0 or 1.
+    for (int g = 0; g <= lastGeneration; ++g) {
+        if (values[g] == 0.0 || values[g] == 1.0) {
+            const bool firstLost = values[g] == 0.0;
+            text += " L'allèle " + (firstLost ? allele1 : allele2) + " disparaît à " + generation(g) + " : l'allèle "
+                    + (firstLost ? allele2 : allele1) + " est fixé.";
+            break;
+        }
+    }
+    if (earlierCurves == 1)
+        text += " Une courbe précédente est tracée en gris derrière elle.";
+    else if (earlierCurves > 1)
+        text += " " + std::to_string(earlierCurves) + " courbes précédentes sont tracées en gris derrière elle.";
+    return text;
+}

@@ -1,0 +1,62 @@
+// The graph told in words: start, end, crossings of 50 %, loss of an allele.
+#include "curvedescription.h"
+
+#include <QtTest>
+
+#include <vector>
+
+using Values = std::vector<double>;
+Q_DECLARE_METATYPE(Values)
+
+class CurveDescriptionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void describesTheNewestCurve_data();
+    void describesTheNewestCurve();
+    void nameCarriesTheAllele();
+};
+
+void CurveDescriptionTest::describesTheNewestCurve_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<QString>("expected");
+    // The percentages carry a no-break space before "%".
+    const QString pc = QStringLiteral("\u00a0%");
+    QTest::newRow("no curve") << Values{} << 0 << QStringLiteral("Aucune courbe pour l'instant : lancez une simulation.");
+    QTest::newRow("fixed, starting on the line") << Values{0.5, 0.6, 0.8, 1, 1} << 0
+        << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 50%1 et finit à 100%1 à la génération 4. "
+                          "Elle ne franchit pas la ligne des 50%1. L'allèle a disparaît à la génération 3 : l'allèle A "
+                          "est fixé.").arg(pc);
+    QTest::newRow("crosses down, then lost") << Values{0.6, 0.55, 0.45, 0.0625, 0} << 1
+        << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 60%1 et finit à 0%1 à la génération 4. "
+                          "Elle franchit 50%1 en descendant à la génération 2. L'allèle A disparaît à la génération 4 : "
+                          "l'allèle a est fixé. Une courbe précédente est tracée en gris derrière elle.").arg(pc);
+    // A point on the line is no crossing: 0.4, 0.5, 0.6 crosses once, at the 0.6.
+    QTest::newRow("three crossings") << Values{0.4, 0.6, 0.4, 0.5, 0.7354} << 3
+        << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 40%1 et finit à 73,5%1 à la génération 4. "
+                          "Elle franchit 50%1 3 fois, la première à la génération 1 et la dernière à la génération 4. "
+                          "3 courbes précédentes sont tracées en gris derrière elle.").arg(pc);
+    QTest::newRow("one generation, rising") << Values{0.25, 0.5} << 0
+        << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 25%1 et finit à 50%1 à la génération 1. "
+                          "Elle ne franchit pas la ligne des 50%1.").arg(pc);
+}
+
+void CurveDescriptionTest::describesTheNewestCurve()
+{
+    QFETCH(Values, values);
+    QFETCH(int, earlier);
+    QFETCH(QString, expected);
+    const std::string text = curveDescription(values.empty() ? nullptr : values.data(), int(values.size()) - 1, "A",
+                                              "a", earlier);
+    QCOMPARE(QString::fromStdString(text), expected);
+}
+
+void CurveDescriptionTest::nameCarriesTheAllele()
+{
+    QCOMPARE(QString::fromStdString(graphName("Bé")), QStringLiteral("Graphique : fréquence de l'allèle Bé au fil des générations"));
+}
+
+// With an application, so that a French run has the process locale's decimal comma.
+QTEST_GUILESS_MAIN(CurveDescriptionTest)
+#include "tst_curvedescription.moc"
