@@ -39,16 +39,17 @@ uint64_t allele1Threshold(double p)
 }
 
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
-                     CurveStore &store)
+                     CurveStore &store, const Forces &forces)
 {
-    return runDriftWithKernel(lcg::bestKernel(), generations, effectif, f0, random, store);
+    return runDriftWithKernel(lcg::bestKernel(), generations, effectif, f0, random, store, forces);
 }
 
 DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
-                               RandomSource &random, CurveStore &store)
+                               RandomSource &random, CurveStore &store, const Forces &forces)
 {
     if (generations < 1 || generations > CurveStore::kLastColumn
-        || validateDrift(1, effectif, f0) != DriftCheck::Accepted)
+        || validateDrift(1, effectif, f0) != DriftCheck::Accepted
+        || checkForces(forces) != ForcesCheck::Accepted)
         throw std::invalid_argument("runDrift: inputs out of range");
 
     const uint32_t genes = 2u * uint32_t(effectif);
@@ -60,8 +61,10 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
     uint64_t count = 0;
     for (int i = 1; i <= generations; ++i) {
         random.reseed();
+        // Selection and mutation move p; drift then draws the 2N genes from it.
+        const double drawnAt = afterForces(forces, p);
         const lcg::Count drawn = lcg::countBelowWith(kernel, random.state(), genes,
-                                                     allele1Threshold(p));
+                                                     allele1Threshold(drawnAt));
         random.setState(drawn.state);
         count = drawn.below;
 

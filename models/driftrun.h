@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvestore.h"
+#include "forces.h"
 #include "generations.h"
 #include "lcgcount.h"
 #include "randomsource.h"
@@ -39,13 +40,15 @@ struct DriftResult {
 // Computes `generations` generations (1..200, normally generationsFor(nbgen))
 // from f0 with N = effectif, reseeding `random` before each generation, and
 // records the curve in `store` (start, one column per generation, advance).
-// Inputs must pass validateDrift; otherwise throws std::invalid_argument and
+// Each generation draws its 2N genes at the frequency the forces leave
+// (afterForces); the default forces draw at p itself. Inputs must pass
+// validateDrift and checkForces; otherwise throws std::invalid_argument and
 // touches nothing.
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
-                     CurveStore &store);
+                     CurveStore &store, const Forces &forces = {});
 // runDrift counting with a chosen kernel, for benchmarks; the same result.
 DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
-                               RandomSource &random, CurveStore &store);
+                               RandomSource &random, CurveStore &store, const Forces &forces = {});
 
 // The sentence telling that an allele disappeared, e.g. "L'allèle 'A' a
 // disparu à la 69ème génération." (UTF-8).
