@@ -476,7 +476,7 @@ void TestPanelHost::controlCommands()
     }
     QCOMPARE(visited.size(), fields);
     QVERIFY(focused()->inherits("QQuickAbstractButton"));
-    // The drift panel's button to its optional settings comes before "Lancer".
+    // The button to the optional settings comes before "Lancer".
     if (focused()->property("text").toString().startsWith(QChar(0x25B8)))
         QTest::keyClick(view, Qt::Key_Tab);
     QCOMPARE(focused()->property("text").toString(), QString("Lancer"));
@@ -501,8 +501,8 @@ void TestPanelHost::controlButtonsFollowPanelSize_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("buttonCount");
-    QTest::newRow("controles") << "controles.qml" << 3;
-    // With the button to the optional selection and mutation settings.
+    // Each with the button to its optional settings (mutation, selection).
+    QTest::newRow("controles") << "controles.qml" << 4;
     QTest::newRow("controles_derive") << "controles_derive.qml" << 4;
 }
 
