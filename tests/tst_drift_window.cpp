@@ -1,6 +1,10 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
 #include "driftrun.h"
+#include "figure.h"
+#include "printedgraph.h"
+#include "canvas.h"
+#include "drawingsurface.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
@@ -66,6 +70,8 @@ private slots:
     void forcesField();
     void defaultForcesReproduceTheRunDrawForDraw();
     void onlyGenotypeOfFitnessZeroKeepsItsFrequency();
+    void theoryOnlyRepaints();
+    void theoryOnEveryOutput();
     void waitCursorWhileLongLaunchComputes_data();
     void waitCursorWhileLongLaunchComputes();
 };
@@ -523,6 +529,88 @@ void DriftWindowTest::onlyGenotypeOfFitnessZeroKeepsItsFrequency()
     d.window.affichecourbeClick();
     for (int g = 1; g <= 100; ++g)
         QVERIFY2(std::isfinite(d.window.store.courbes[0][g]) && d.window.store.courbes[0][g] < 1, qPrintable(QString::number(g)));
+}
+
+namespace {
+
+// Pixels of the theory's blue in an image.
+int theoryPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == kTheoryColor;
+    return n;
+}
+
+} // namespace
+
+void DriftWindowTest::theoryOnlyRepaints()
+{
+    // Flipping "Courbe théorique", by the panel command or the menu, repaints
+    // the graph with or without the theory: no clock reading, no memory row,
+    // no result written.
+    Drift d;
+    d.window.layoutClientArea(1024, 748);
+    d.window.setDefaults();
+    d.window.store.raz = false;
+    d.set("100", "20", "0.3");
+    d.window.affichecourbeClick();
+    QVERIFY(!d.window.Courbethorique1->isChecked());
+    const QImage without = d.window.DXGraph->presentedImage();
+    QCOMPARE(theoryPixels(without), 0);
+    const CurveStore before = d.window.store;
+    const uint64_t tick = d.tick;
+    d.results.writes.clear();
+
+    d.controls.send(QStringLiteral("theorie"));
+    QVERIFY(d.window.Courbethorique1->isChecked());
+    QVERIFY(theoryPixels(d.window.DXGraph->presentedImage()) > 100);
+    d.window.Courbethorique1->trigger();  // the menu
+    QVERIFY(!d.window.Courbethorique1->isChecked());
+    QCOMPARE(d.window.DXGraph->presentedImage(), without);
+
+    QCOMPARE(d.tick, tick);
+    QCOMPARE(d.window.store.numcourbe, before.numcourbe);
+    QVERIFY(std::equal(&before.courbes[0][0], &before.courbes[0][0] + sizeof before.courbes / sizeof(double),
+                       &d.window.store.courbes[0][0]));
+    QVERIFY(d.results.writes.isEmpty());
+}
+
+void DriftWindowTest::theoryOnEveryOutput()
+{
+    // Ticked, the theory is in the saved figure and on the printed page too;
+    // a flat line at f0 = 0.5 for neutral drift, the infinite population's
+    // rising curve under selection.
+    Drift d;
+    d.window.layoutClientArea(1024, 748);
+    d.window.setDefaults();
+    d.window.store.raz = false;
+    d.window.affichecourbeClick();
+    QCOMPARE(theoryPixels(figureImage(d.window.figureInput())), 0);
+    d.window.Courbethorique1Click();
+    QVERIFY(theoryPixels(figureImage(d.window.figureInput())) > 100);
+
+    const TheoryLayer neutral = d.window.theoryLayer();
+    QCOMPARE(neutral.curve, std::vector<double>(101, 0.5));
+    QCOMPARE(neutral.spread.size(), size_t(101));
+    QCOMPARE(neutral.spread[100], 2 * driftStandardDeviation(0.5, 50, 100));
+
+    d.controls.values.insert("w11", "1.2");
+    d.controls.values.insert("w12", "1.1");
+    d.window.affichecourbeClick();
+    const TheoryLayer selected = d.window.theoryLayer();
+    QVERIFY(selected.spread.empty());
+    QCOMPARE(selected.curve, deterministicCurve(Forces{1.2, 1.1, 1, 0, 0}, 0.5, 100));
+
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        Canvas canvas(&page);
+        const PrintedGraphInput input{d.window.store, 100, true, false, QStringLiteral("A"), 1, d.window.theoryLayer()};
+        drawPrintedPage(canvas, page.size(), input);
+    }
+    QVERIFY(theoryPixels(page) > 100);
 }
 
 void DriftWindowTest::waitCursorWhileLongLaunchComputes_data()

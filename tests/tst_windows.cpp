@@ -169,7 +169,9 @@ void WindowsTest::menuBar()
         QCOMPARE(window->Exporterlescourbes1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
         QCOMPARE(actionNames(window->Affichage1->actions()),
                  QStringList({"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
-                              "Effacerlescourbesmmorises1"}));
+                              "Effacerlescourbesmmorises1", "Courbethorique1"}));
+        QCOMPARE(window->Courbethorique1->text(), QStringLiteral("Courbe théorique"));
+        QVERIFY(window->Courbethorique1->isCheckable() && !window->Courbethorique1->isChecked());
         QCOMPARE(actionNames(window->Fentre1->actions()), QStringList({"Slectionnaturelle1", "Drivegntique1"}));
         QCOMPARE(actionNames(window->Menucach1->actions()), QStringList({"effacerecran", "affichecourbe"}));
         QVERIFY(!actionNames(bar).contains(QStringLiteral("Menucach1")));

@@ -34,7 +34,21 @@ void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
                                  {"lancer", [this] { Construirelacourbe1Click(); }},
                                  {"bascule", [this] { Slectionnaturelle1Click(); }},
                                  {"auteur", [this] { auteur1Click(); }},
+                                 {"theorie", [this] { Courbethorique1Click(); }},
                              });
+}
+
+TheoryLayer TFormDerive::theoryOf(const RunRecord &run) const
+{
+    const Forces runForces = run.forces();
+    const int generations = generationsFor(run.nbgen);
+    TheoryLayer theory;
+    theory.curve = deterministicCurve(runForces, run.f0, generations);
+    if (runForces.none()) {
+        for (int t = 0; t <= generations; ++t)
+            theory.spread.push_back(2 * driftStandardDeviation(run.f0, run.effectif, t));
+    }
+    return theory;
 }
 
 namespace {
