@@ -70,6 +70,8 @@ private slots:
     void forcesField();
     void defaultForcesReproduceTheRunDrawForDraw();
     void onlyGenotypeOfFitnessZeroKeepsItsFrequency();
+    void fixationProbabilityPublished_data();
+    void fixationProbabilityPublished();
     void theoryOnlyRepaints();
     void theoryOnEveryOutput();
     void waitCursorWhileLongLaunchComputes_data();
@@ -83,9 +85,10 @@ void DriftWindowTest::publishesInOrder()
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
     if (!d.result("dispa").isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22"};
+    expected << QStringList{"ff11", "ff12", "ff22", "pfixe"};
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
+    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
     QCOMPARE(d.window.store.courbes[1][0], 0.5);
 }
@@ -274,7 +277,8 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         lost += many.window.store.courbes[r][100] == 0.0;
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
-                                                  "les deux allèles restent présents dans %3.")
+                                                  "les deux allèles restent présents dans %3. La théorie prévoit "
+                                                  "la fixation de 'A' dans 50 % des populations.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -322,7 +326,7 @@ void DriftWindowTest::populationsField()
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
         if (!d.result("dispa").isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22"};
+        expected << QStringList{"ff11", "ff12", "ff22", "pfixe"};
         QCOMPARE(d.results.writes, expected);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
@@ -338,10 +342,12 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::addColumn<QString>("bilan");
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
-                             "les deux allèles restent présents dans 0.";
+                             "les deux allèles restent présents dans 0. "
+                             "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
-                             "les deux allèles restent présents dans 0.";
+                             "les deux allèles restent présents dans 0. "
+                             "La théorie prévoit la fixation de 'A' dans 100 % des populations.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -354,7 +360,7 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 4), QStringList({"ff11", "ff12", "ff22", "bilan"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 5), QStringList({"ff11", "ff12", "ff22", "pfixe", "bilan"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -410,7 +416,7 @@ void DriftWindowTest::populationsFixAlleleAtItsFrequency()
     d.clock = [&] { return uint64_t(RandomSource::scramble(reading++)); };
     d.set("100", "10", "0.3");
     d.controls.values.insert("nbpop", "10");
-    const QRegularExpression counts(QStringLiteral("fixé dans (\\d+), perdu dans (\\d+) ; .* dans (\\d+)\\.$"));
+    const QRegularExpression counts(QStringLiteral("fixé dans (\\d+), perdu dans (\\d+) ; .* présents dans (\\d+)\\."));
     int fixed = 0, ended = 0;
     for (int launch = 0; launch < launches; ++launch) {
         d.window.affichecourbeClick();
@@ -544,6 +550,43 @@ int theoryPixels(const QImage &image)
 }
 
 } // namespace
+
+void DriftWindowTest::fixationProbabilityPublished_data()
+{
+    QTest::addColumn<QStringList>("inputs");  // effectif, f0, w11, w12, w22, mu12
+    QTest::addColumn<QString>("pfixe");
+    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations
+    QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
+                             << "La théorie prévoit la fixation de 'A' dans 30 % des populations.";
+    // Kimura: (1 - e^(-4Ns f0)) / (1 - e^(-4Ns)) with 4Ns = 0.4, f0 = 0.2: 0.2332.
+    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.233"
+                              << "La théorie prévoit la fixation de 'A' dans 23 % des populations.";
+    QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
+                                    << "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+    QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
+                                  << "La théorie prévoit la fixation de 'A' dans moins de 1 % des populations.";
+    QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
+}
+
+void DriftWindowTest::fixationProbabilityPublished()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, pfixe);
+    QFETCH(QString, forecast);
+    Drift d;
+    d.set("100", qPrintable(inputs[0]), qPrintable(inputs[1]));
+    const char *names[] = {"w11", "w12", "w22", "mu12"};
+    for (int i = 0; i < 4; ++i)
+        d.controls.values.insert(QLatin1String(names[i]), inputs[i + 2]);
+    d.controls.values.insert("nbpop", "10");
+    d.window.affichecourbeClick();
+    QCOMPARE(d.result("pfixe"), pfixe);
+    const QString bilan = d.result("bilan");
+    if (forecast.isEmpty())
+        QVERIFY2(!bilan.contains(QStringLiteral("théorie")), qPrintable(bilan));
+    else
+        QVERIFY2(bilan.endsWith(QStringLiteral(". ") + forecast), qPrintable(bilan));
+}
 
 void DriftWindowTest::theoryOnlyRepaints()
 {

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "conversions.h"
 #include "driftpopulations.h"
+#include "fixationprobability.h"
 #include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
@@ -129,9 +130,17 @@ void TFormDerive::affichecourbeClick()
                                   QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
         }
         publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-        if (nbpop > 1)
-            results().SetVariable(QStringLiteral("bilan"),
-                                  QString::fromStdString(tallySentence(launch.tally, nomall1.toStdString())));
+        // Kimura's value holds without mutation only.
+        std::optional<double> fixation;
+        if (forces.withoutMutation())
+            fixation = fixationProbability(forces, effectif, f0);
+        results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(*fixation) : QString());
+        if (nbpop > 1) {
+            std::string bilan = tallySentence(launch.tally, nomall1.toStdString());
+            if (fixation)
+                bilan += " " + fixationForecast(*fixation, nomall1.toStdString());
+            results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
+        }
     }
     repaintGraph();
 }
