@@ -113,9 +113,11 @@ void drawTheoryLayer(Canvas &canvas, const GraphLayout &layout, const TheoryLaye
         const int y = frequencyY(layout, *theory.level);
         dashedPolyline(canvas, {QPoint(layout.left, y), QPoint(layout.left + layout.width, y)}, unit);
         if (!theory.levelLabel.isEmpty()) {
-            // Over the grid, on whatever is there.
+            // On the background, hiding the grid under it; on paper, over the grid.
             const CanvasBrush brush = canvas.Brush;
-            canvas.Brush.Style = bsClear;
+            canvas.Brush.Style = layout.background ? bsSolid : bsClear;
+            if (layout.background)
+                canvas.Brush.Color = *layout.background;
             canvas.Font.Color = kTheoryColor;
             const QSize text = canvas.TextExtent(theory.levelLabel);
             canvas.TextOut(layout.left + layout.width - text.width(), y - text.height() - 1, theory.levelLabel);
