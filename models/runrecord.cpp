@@ -41,7 +41,7 @@ std::string fitnessesText(const RunRecord &run)
 // ", mutation A→a 0.001, a→A 0", or nothing when both rates are 0.
 std::string mutationText(const RunRecord &run)
 {
-    if (run.mu12 == 0 && run.mu21 == 0)
+    if (run.forces().withoutMutation())
         return {};
     const std::string &a = run.nomall1;
     const std::string &b = run.nomall2;
