@@ -23,14 +23,15 @@ std::string tallySentence(const DriftTally &tally, const std::string &allele1)
 }
 
 DriftLaunch runPopulations(int populations, int generations, int effectif, double f0,
-                           RandomSource &random, CurveStore &store, const PopulationRecorded &onPopulation)
+                           RandomSource &random, CurveStore &store, const PopulationRecorded &onPopulation,
+                           const Forces &forces)
 {
     if (!populationsAccepted(populations))
         throw std::invalid_argument("runPopulations: populations out of range");
     DriftLaunch launch;
     for (int i = 0; i < populations; ++i) {
         const int row = store.numcourbe;
-        launch.last = runDrift(generations, effectif, f0, random, store);
+        launch.last = runDrift(generations, effectif, f0, random, store, forces);
         if (onPopulation)
             onPopulation(row, launch.last);
         launch.tally.add(launch.last.finalP);

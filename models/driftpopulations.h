@@ -40,11 +40,12 @@ struct DriftLaunch {
 };
 
 // Runs `populations` independent populations one after the other, each
-// exactly runDrift(generations, effectif, f0, random, store), so each
+// exactly runDrift(generations, effectif, f0, random, store, forces), so each
 // reseeds for itself and records into the next memory row. Inputs must be
-// accepted (validateDrift, populationsAccepted); otherwise throws
+// accepted (validateDrift, checkForces, populationsAccepted); otherwise throws
 // std::invalid_argument before any population is run. onPopulation, when
 // given, hears of each population with the memory row it was recorded in.
 using PopulationRecorded = std::function<void(int memoryRow, const DriftResult &run)>;
 DriftLaunch runPopulations(int populations, int generations, int effectif, double f0,
-                           RandomSource &random, CurveStore &store, const PopulationRecorded &onPopulation = {});
+                           RandomSource &random, CurveStore &store, const PopulationRecorded &onPopulation = {},
+                           const Forces &forces = {});

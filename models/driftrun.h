@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvestore.h"
+#include "forces.h"
 #include "generations.h"
 #include "lcgcount.h"
 #include "randomsource.h"
@@ -12,11 +13,6 @@
 // draws the 2N genes of a population of N from the previous frequency.
 
 constexpr int kDriftMaxEffectif = 10'000'000;
-// Draws are integers 0..kDrawBound-1.
-constexpr int kDrawBound = 10000;
-// Populations up to this size count a draw d for allele 1 when p * 10000 > d;
-// larger ones compare the generator's whole 32-bit state (see allele1Threshold).
-constexpr int kDrawRuleMaxEffectif = 10'000;
 
 // Outcome of validateDrift; the window turns refusals into warnings.
 enum class DriftCheck {
@@ -29,16 +25,10 @@ enum class DriftCheck {
 // Checks the inputs in the order nbgen, effectif, f0; the first fault wins.
 DriftCheck validateDrift(int nbgen, int effectif, double f0);
 
-// How many of the draw values 0..9999 count for allele 1 at frequency p: those
-// d with p * 10000 > d, compared exactly (0.1 gives 1001, 0.3 gives 3000).
-int allele1DrawValues(double p);
-
-// The state threshold of one generation of N = effectif at frequency p: a gene
-// is of allele 1 when the generator's new state is below it. Up to
-// kDrawRuleMaxEffectif, the states whose draw counts by the rule above;
-// beyond, ceil(p * 2^32), so that a gene is of allele 1 with chance p to
-// within 2^-32. Returns 0..2^32.
-uint64_t allele1Threshold(int effectif, double p);
+// The state threshold of a generation drawn at frequency p, whatever N: a
+// gene is of allele 1 when the generator's new state is below ceil(p * 2^32),
+// so with chance p to within 2^-32. Returns 0..2^32.
+uint64_t allele1Threshold(double p);
 
 struct DriftResult {
     double initialP = 0;     // f0
@@ -50,13 +40,15 @@ struct DriftResult {
 // Computes `generations` generations (1..200, normally generationsFor(nbgen))
 // from f0 with N = effectif, reseeding `random` before each generation, and
 // records the curve in `store` (start, one column per generation, advance).
-// Inputs must pass validateDrift; otherwise throws std::invalid_argument and
+// Each generation draws its 2N genes at the frequency the forces leave
+// (afterForces); the default forces draw at p itself. Inputs must pass
+// validateDrift and checkForces; otherwise throws std::invalid_argument and
 // touches nothing.
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
-                     CurveStore &store);
+                     CurveStore &store, const Forces &forces = {});
 // runDrift counting with a chosen kernel, for benchmarks; the same result.
 DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
-                               RandomSource &random, CurveStore &store);
+                               RandomSource &random, CurveStore &store, const Forces &forces = {});
 
 // The sentence telling that an allele disappeared, e.g. "L'allèle 'A' a
 // disparu à la 69ème génération." (UTF-8).

@@ -216,7 +216,10 @@ void AccessibilityTest::screenReaderReadsEachWindow()
     if (drift) {
         sentences = namesOf(shown, QAccessible::Paragraph);
         QVERIFY(!results.GetVariable(QStringLiteral("bilan")).isEmpty());
-        QStringList expected{results.GetVariable(QStringLiteral("dispa")), results.GetVariable(QStringLiteral("bilan"))};
+        const QString forecast = QStringLiteral("Probabilité de fixation de l'allèle\u00a01 (théorie)\u00a0: ")
+                                 + results.GetVariable(QStringLiteral("pfixe"));
+        QStringList expected{forecast, results.GetVariable(QStringLiteral("dispa")),
+                             results.GetVariable(QStringLiteral("bilan"))};
         expected.removeAll(QString());
         QCOMPARE(sentences, expected);
     } else {

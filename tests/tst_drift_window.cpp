@@ -1,5 +1,10 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
+#include "driftrun.h"
+#include "figure.h"
+#include "printedgraph.h"
+#include "canvas.h"
+#include "drawingsurface.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
@@ -9,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -60,6 +66,14 @@ private slots:
     void tallyEmptiedBySingleLaunchAndReset();
     void everyLaunchPathRunsThePopulations();
     void populationsFixAlleleAtItsFrequency();
+    void forcesField_data();
+    void forcesField();
+    void defaultForcesReproduceTheRunDrawForDraw();
+    void onlyGenotypeOfFitnessZeroKeepsItsFrequency();
+    void fixationProbabilityPublished_data();
+    void fixationProbabilityPublished();
+    void theoryOnlyRepaints();
+    void theoryOnEveryOutput();
     void waitCursorWhileLongLaunchComputes_data();
     void waitCursorWhileLongLaunchComputes();
 };
@@ -71,9 +85,10 @@ void DriftWindowTest::publishesInOrder()
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
     if (!d.result("dispa").isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22"};
+    expected << QStringList{"ff11", "ff12", "ff22", "pfixe"};
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
+    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
     QCOMPARE(d.window.store.courbes[1][0], 0.5);
 }
@@ -262,7 +277,8 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         lost += many.window.store.courbes[r][100] == 0.0;
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
-                                                  "les deux allèles restent présents dans %3.")
+                                                  "les deux allèles restent présents dans %3. La théorie prévoit "
+                                                  "la fixation de 'A' dans 50 % des populations.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -310,7 +326,7 @@ void DriftWindowTest::populationsField()
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
         if (!d.result("dispa").isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22"};
+        expected << QStringList{"ff11", "ff12", "ff22", "pfixe"};
         QCOMPARE(d.results.writes, expected);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
@@ -326,10 +342,12 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::addColumn<QString>("bilan");
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
-                             "les deux allèles restent présents dans 0.";
+                             "les deux allèles restent présents dans 0. "
+                             "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
-                             "les deux allèles restent présents dans 0.";
+                             "les deux allèles restent présents dans 0. "
+                             "La théorie prévoit la fixation de 'A' dans 100 % des populations.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -342,7 +360,7 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 4), QStringList({"ff11", "ff12", "ff22", "bilan"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 5), QStringList({"ff11", "ff12", "ff22", "pfixe", "bilan"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -398,7 +416,7 @@ void DriftWindowTest::populationsFixAlleleAtItsFrequency()
     d.clock = [&] { return uint64_t(RandomSource::scramble(reading++)); };
     d.set("100", "10", "0.3");
     d.controls.values.insert("nbpop", "10");
-    const QRegularExpression counts(QStringLiteral("fixé dans (\\d+), perdu dans (\\d+) ; .* dans (\\d+)\\.$"));
+    const QRegularExpression counts(QStringLiteral("fixé dans (\\d+), perdu dans (\\d+) ; .* présents dans (\\d+)\\."));
     int fixed = 0, ended = 0;
     for (int launch = 0; launch < launches; ++launch) {
         d.window.affichecourbeClick();
@@ -419,6 +437,223 @@ void DriftWindowTest::populationsFixAlleleAtItsFrequency()
     const double share = double(fixed) / ended;
     QVERIFY2(std::abs(share - 0.3) < 4 * std::sqrt(0.3 * 0.7 / ended),
              qPrintable(QStringLiteral("allele 1 fixed in %1 of populations").arg(share)));
+}
+
+void DriftWindowTest::forcesField_data()
+{
+    // w11 w12 w22 mu12 mu21 ("<none>": the panel has no such field)
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("error");
+    const QStringList none = {"<none>", "<none>", "<none>", "<none>", "<none>"};
+    QTest::newRow("missing") << none << "" << "";
+    QTest::newRow("empty") << QStringList{"", " ", "", "", ""} << "" << "";
+    QTest::newRow("selection and mutation") << QStringList{"1.2", "1.1", "1", "0.001", "1"} << "" << "";
+    QTest::newRow("one fitness 0") << QStringList{"0", "1", "1", "0", "0"} << "" << "";
+    QTest::newRow("negative fitness") << QStringList{"1", "-0.5", "1", "0", "0"} << RunWarnings::kNegativeFitness << "";
+    QTest::newRow("three zeros") << QStringList{"0", "0", "0", "", ""} << RunWarnings::kZeroFitness << "";
+    QTest::newRow("rate above 1") << QStringList{"", "", "", "1.5", ""} << RunWarnings::kMutationRate << "";
+    QTest::newRow("negative rate") << QStringList{"", "", "", "", "-0.1"} << RunWarnings::kMutationRate << "";
+    QTest::newRow("fitness before rate") << QStringList{"-1", "", "", "2", ""} << RunWarnings::kNegativeFitness << "";
+    QTest::newRow("comma") << QStringList{"", "0,9", "", "", ""} << "" << "'0,9' is not a valid floating point value";
+    QTest::newRow("rate not a number") << QStringList{"", "", "", "", "x"} << "" << "'x' is not a valid floating point value";
+}
+
+void DriftWindowTest::forcesField()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, warning);
+    QFETCH(QString, error);
+    Drift d;
+    const char *names[] = {"w11", "w12", "w22", "mu12", "mu21"};
+    for (int i = 0; i < 5; ++i)
+        if (inputs[i] != "<none>")
+            d.controls.values.insert(QLatin1String(names[i]), inputs[i]);
+    d.controls.send(QStringLiteral("lancer"));
+
+    QCOMPARE(d.dialogs.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(d.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    const bool ran = warning.isEmpty() && error.isEmpty();
+    QCOMPARE(d.window.store.numcourbe, ran ? 2 : 1);
+    QCOMPARE(d.window.store.holdsCurve(1), ran);
+    if (!ran) {
+        QCOMPARE(d.results.writes, QStringList({"nom11", "nom12", "nom22", "dispa"}));
+        return;
+    }
+    const Forces expected{inputs[0].trimmed().isEmpty() || inputs[0] == "<none>" ? 1 : inputs[0].toDouble(),
+                          inputs[1].trimmed().isEmpty() || inputs[1] == "<none>" ? 1 : inputs[1].toDouble(),
+                          inputs[2].trimmed().isEmpty() || inputs[2] == "<none>" ? 1 : inputs[2].toDouble(),
+                          inputs[3].trimmed().isEmpty() || inputs[3] == "<none>" ? 0 : inputs[3].toDouble(),
+                          inputs[4].trimmed().isEmpty() || inputs[4] == "<none>" ? 0 : inputs[4].toDouble()};
+    const Forces &read = d.window.forces;
+    QCOMPARE((std::array{read.w11, read.w12, read.w22, read.mu12, read.mu21}),
+             (std::array{expected.w11, expected.w12, expected.w22, expected.mu12, expected.mu21}));
+}
+
+void DriftWindowTest::defaultForcesReproduceTheRunDrawForDraw()
+{
+    // A panel without the fields, one showing the defaults, and the run
+    // without forces, from the same clock readings: the same curves.
+    Drift without, defaults;
+    for (const char *name : {"w11", "w12", "w22"})
+        defaults.controls.values.insert(QLatin1String(name), "1");
+    for (const char *name : {"mu12", "mu21"})
+        defaults.controls.values.insert(QLatin1String(name), "0");
+    uint64_t tick = 0;
+    RandomSource plain([&tick] { return tick += 7919; });
+    for (int run = 0; run < 5; ++run) {
+        without.window.affichecourbeClick();
+        defaults.window.affichecourbeClick();
+        CurveStore store;
+        store.numcourbe = 1;
+        runDrift(100, 50, 0.5, plain, store);
+        for (int g = 0; g <= 100; ++g) {
+            QCOMPARE(without.window.store.courbes[0][g], store.courbes[0][g]);
+            QCOMPARE(defaults.window.store.courbes[0][g], store.courbes[0][g]);
+        }
+    }
+    QCOMPARE(defaults.results.writes, without.results.writes);
+    QCOMPARE(defaults.results.values, without.results.values);
+}
+
+void DriftWindowTest::onlyGenotypeOfFitnessZeroKeepsItsFrequency()
+{
+    // Allele 1 fixed, its homozygote of fitness 0: the mean fitness is 0 and
+    // selection has nothing to compare. The population keeps its frequency
+    // (a fixed allele stays fixed), with no warning and no undefined value;
+    // mutation from allele 1 then brings allele 2 back.
+    Drift d;
+    d.set("100", "50", "1");
+    d.controls.values.insert("w11", "0");
+    d.window.affichecourbeClick();
+    QVERIFY(d.dialogs.warnings.isEmpty());
+    for (int g = 0; g <= 100; ++g)
+        QCOMPARE(d.window.store.courbes[0][g], 1.0);
+    QCOMPARE(d.result("dispa"), QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
+
+    d.controls.values.insert("mu12", "0.1");
+    d.window.affichecourbeClick();
+    for (int g = 1; g <= 100; ++g)
+        QVERIFY2(std::isfinite(d.window.store.courbes[0][g]) && d.window.store.courbes[0][g] < 1, qPrintable(QString::number(g)));
+}
+
+namespace {
+
+// Pixels of the theory's blue in an image.
+int theoryPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == kTheoryColor;
+    return n;
+}
+
+} // namespace
+
+void DriftWindowTest::fixationProbabilityPublished_data()
+{
+    QTest::addColumn<QStringList>("inputs");  // effectif, f0, w11, w12, w22, mu12
+    QTest::addColumn<QString>("pfixe");
+    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations
+    QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
+                             << "La théorie prévoit la fixation de 'A' dans 30 % des populations.";
+    // Kimura: (1 - e^(-4Ns f0)) / (1 - e^(-4Ns)) with 4Ns = 0.4, f0 = 0.2: 0.2332.
+    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.233"
+                              << "La théorie prévoit la fixation de 'A' dans 23 % des populations.";
+    QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
+                                    << "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+    QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
+                                  << "La théorie prévoit la fixation de 'A' dans moins de 1 % des populations.";
+    QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
+}
+
+void DriftWindowTest::fixationProbabilityPublished()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, pfixe);
+    QFETCH(QString, forecast);
+    Drift d;
+    d.set("100", qPrintable(inputs[0]), qPrintable(inputs[1]));
+    const char *names[] = {"w11", "w12", "w22", "mu12"};
+    for (int i = 0; i < 4; ++i)
+        d.controls.values.insert(QLatin1String(names[i]), inputs[i + 2]);
+    d.controls.values.insert("nbpop", "10");
+    d.window.affichecourbeClick();
+    QCOMPARE(d.result("pfixe"), pfixe);
+    const QString bilan = d.result("bilan");
+    if (forecast.isEmpty())
+        QVERIFY2(!bilan.contains(QStringLiteral("théorie")), qPrintable(bilan));
+    else
+        QVERIFY2(bilan.endsWith(QStringLiteral(". ") + forecast), qPrintable(bilan));
+}
+
+void DriftWindowTest::theoryOnlyRepaints()
+{
+    // Flipping "Courbe théorique", by the panel command or the menu, repaints
+    // the graph with or without the theory: no clock reading, no memory row,
+    // no result written.
+    Drift d;
+    d.window.layoutClientArea(1024, 748);
+    d.window.setDefaults();
+    d.window.store.raz = false;
+    d.set("100", "20", "0.3");
+    d.window.affichecourbeClick();
+    QVERIFY(!d.window.Courbethorique1->isChecked());
+    const QImage without = d.window.DXGraph->presentedImage();
+    QCOMPARE(theoryPixels(without), 0);
+    const CurveStore before = d.window.store;
+    const uint64_t tick = d.tick;
+    d.results.writes.clear();
+
+    d.controls.send(QStringLiteral("theorie"));
+    QVERIFY(d.window.Courbethorique1->isChecked());
+    QVERIFY(theoryPixels(d.window.DXGraph->presentedImage()) > 100);
+    d.window.Courbethorique1->trigger();  // the menu
+    QVERIFY(!d.window.Courbethorique1->isChecked());
+    QCOMPARE(d.window.DXGraph->presentedImage(), without);
+
+    QCOMPARE(d.tick, tick);
+    QCOMPARE(d.window.store.numcourbe, before.numcourbe);
+    QVERIFY(std::equal(&before.courbes[0][0], &before.courbes[0][0] + sizeof before.courbes / sizeof(double),
+                       &d.window.store.courbes[0][0]));
+    QVERIFY(d.results.writes.isEmpty());
+}
+
+void DriftWindowTest::theoryOnEveryOutput()
+{
+    // Ticked, the theory is in the saved figure and on the printed page too;
+    // a flat line at f0 = 0.5 for neutral drift, the infinite population's
+    // rising curve under selection.
+    Drift d;
+    d.window.layoutClientArea(1024, 748);
+    d.window.setDefaults();
+    d.window.store.raz = false;
+    d.window.affichecourbeClick();
+    QCOMPARE(theoryPixels(figureImage(d.window.figureInput())), 0);
+    d.window.Courbethorique1Click();
+    QVERIFY(theoryPixels(figureImage(d.window.figureInput())) > 100);
+
+    const TheoryLayer neutral = d.window.theoryLayer();
+    QCOMPARE(neutral.curve, std::vector<double>(101, 0.5));
+    QCOMPARE(neutral.spread.size(), size_t(101));
+    QCOMPARE(neutral.spread[100], 2 * driftStandardDeviation(0.5, 50, 100));
+
+    d.controls.values.insert("w11", "1.2");
+    d.controls.values.insert("w12", "1.1");
+    d.window.affichecourbeClick();
+    const TheoryLayer selected = d.window.theoryLayer();
+    QVERIFY(selected.spread.empty());
+    QCOMPARE(selected.curve, deterministicCurve(Forces{1.2, 1.1, 1, 0, 0}, 0.5, 100));
+
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        Canvas canvas(&page);
+        const PrintedGraphInput input{d.window.store, 100, true, false, QStringLiteral("A"), 1, d.window.theoryLayer()};
+        drawPrintedPage(canvas, page.size(), input);
+    }
+    QVERIFY(theoryPixels(page) > 100);
 }
 
 void DriftWindowTest::waitCursorWhileLongLaunchComputes_data()

@@ -169,8 +169,10 @@ void WindowsTest::menuBar()
         QCOMPARE(window->Exporterlescourbes1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
         QCOMPARE(actionNames(window->Affichage1->actions()),
                  QStringList({"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
-                              "Effacerlescourbesmmorises1", "", "Tableaudesvaleurs1"}));
-        QVERIFY(window->Affichage1->actions()[5]->isSeparator());
+                              "Effacerlescourbesmmorises1", "Courbethorique1", "", "Tableaudesvaleurs1"}));
+        QCOMPARE(window->Courbethorique1->text(), QStringLiteral("Courbe théorique"));
+        QVERIFY(window->Courbethorique1->isCheckable() && !window->Courbethorique1->isChecked());
+        QVERIFY(window->Affichage1->actions()[6]->isSeparator());
         QCOMPARE(window->Tableaudesvaleurs1->text(), QStringLiteral("Tableau des valeurs"));
         QCOMPARE(window->Tableaudesvaleurs1->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
         QCOMPARE(actionNames(window->Fentre1->actions()), QStringList({"Slectionnaturelle1", "Drivegntique1"}));

@@ -79,6 +79,7 @@ FigureInput SimulationWindow::figureInput() const
     input.nomall1 = newest ? QString::fromStdString(newest->nomall1) : nomall1;
     if (newest)
         input.caption = QString::fromStdString(runCaption(*newest));
+    input.theory = theoryLayer();
     return input;
 }
 

@@ -55,6 +55,11 @@ void SimulationWindow::buildMenus()
     }
     Effacerlescourbesmmorises1 = addItem(Affichage1, "Effacerlescourbesmmorises1", QStringLiteral("Effacer toutes les courbes"),
                                          &SimulationWindow::Effacerlescourbesmmorises1Click);
+    // Unlike the display options above, it only repaints.
+    Courbethorique1 = addItem(Affichage1, "Courbethorique1", QStringLiteral("Courbe théorique"),
+                              &SimulationWindow::repaintOnly);
+    Courbethorique1->setCheckable(true);
+    Courbethorique1->setChecked(false);
     Affichage1->addSeparator();
     Tableaudesvaleurs1 = addItem(Affichage1, "Tableaudesvaleurs1", QStringLiteral("Tableau des valeurs"),
                                  &SimulationWindow::Tableaudesvaleurs1Click);

@@ -2,6 +2,7 @@
 
 #include "curvestore.h"
 #include "figurefile.h"
+#include "forces.h"
 #include "modalshowing.h"
 #include "runrecord.h"
 #include "screengraph.h"
@@ -76,6 +77,10 @@ public:
     void Graphiquesurfondblanc1Click() { flipThenRun(Graphiquesurfondblanc1); }
     void raitpais1Click() { flipThenRun(raitpais1); }
     void Plusieurscourbes1Click() { flipThenRun(Plusieurscourbes1); }
+    // "Courbe théorique": flips the tick and repaints; no new run, no memory row.
+    void Courbethorique1Click();
+    // What the theory layer shows now: empty while unticked or with no run to explain.
+    TheoryLayer theoryLayer() const;
     // Empties the memory rows and the results, then repaints the empty frame.
     void Effacerlescourbesmmorises1Click();
     void Quitter1Click();
@@ -129,6 +134,7 @@ public:
             *Slectionnaturelle1 = nullptr, *Drivegntique1 = nullptr, *auteur1 = nullptr, *Credits1 = nullptr;
     QAction *Enregistrerlegraphique1 = nullptr, *Copierlegraphique1 = nullptr, *Exporterlescourbes1 = nullptr;
     QAction *Tableaudesvaleurs1 = nullptr;
+    QAction *Courbethorique1 = nullptr;
 
     QString repertoire;
     CurveStore store;
@@ -148,8 +154,15 @@ protected:
     void readAlleleNames();
     // Reads the allele names and writes the genotype labels (both windows).
     void readNamesAndWriteLabels();
+    // A number from an optional control-panel field: fallback when the panel
+    // has no such field or leaves it blank; otherwise converted as every number.
+    double readOptionalFloat(const QString &name, double fallback) const;
+    // Reads the optional mutation rates mu12 and mu21 into forces (0 when missing).
+    void readMutationRates(Forces &forces) const;
+    // Shows the warning that refuses forces; false when they are accepted.
+    bool refuseForces(ForcesCheck check);
     // Frame, curves, then the surface presented; after a recorded run, the
-    // graph's description and the results are updated for assistive technologies.
+    // results are announced to assistive technologies.
     void repaintGraph();
     // Shows a refusal of the run's parameters and waits for it to be closed.
     void warn(const QString &text);
@@ -171,6 +184,8 @@ protected:
     virtual RunModel runModel() const = 0;
     // What every run of this window records: model, allele names, nbgen, f0.
     RunRecord runRecord() const;
+    // The theory of a recorded run of this window.
+    virtual TheoryLayer theoryOf(const RunRecord &run) const = 0;
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -180,6 +195,8 @@ private:
     void describeGraph();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (SimulationWindow::*handler)());
     void flipThenRun(QAction *option);
+    // Draws the graph again from the store, as the last run left it.
+    void repaintOnly();
     ScreenGeometry screenGeometry() const;
     ScreenOptions screenOptions() const;
     // A path proposed in a save dialog: the session's last folder, else fallback.

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "conversions.h"
 #include "driftpopulations.h"
+#include "fixationprobability.h"
 #include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
@@ -34,7 +35,21 @@ void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
                                  {"lancer", [this] { Construirelacourbe1Click(); }},
                                  {"bascule", [this] { Slectionnaturelle1Click(); }},
                                  {"auteur", [this] { auteur1Click(); }},
+                                 {"theorie", [this] { Courbethorique1Click(); }},
                              });
+}
+
+TheoryLayer TFormDerive::theoryOf(const RunRecord &run) const
+{
+    const Forces runForces = run.forces();
+    const int generations = generationsFor(run.nbgen);
+    TheoryLayer theory;
+    theory.curve = deterministicCurve(runForces, run.f0, generations);
+    if (runForces.none()) {
+        for (int t = 0; t <= generations; ++t)
+            theory.spread.push_back(2 * driftStandardDeviation(run.f0, run.effectif, t));
+    }
+    return theory;
 }
 
 namespace {
@@ -73,6 +88,10 @@ void TFormDerive::affichecourbeClick()
     effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
     f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
     nbpop = readPopulations();
+    forces.w11 = readOptionalFloat(QStringLiteral("w11"), 1);
+    forces.w12 = readOptionalFloat(QStringLiteral("w12"), 1);
+    forces.w22 = readOptionalFloat(QStringLiteral("w22"), 1);
+    readMutationRates(forces);
 
     if (!store.raz) {
         switch (validateDrift(nbgen, effectif, f0)) {
@@ -85,12 +104,15 @@ void TFormDerive::affichecourbeClick()
             warn(RunWarnings::kPopulations);
             return;
         }
+        if (refuseForces(checkForces(forces)))
+            return;
 
         publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
         const int generations = generationsFor(nbgen);
         const auto recordRun = [this](int row, const DriftResult &population) {
             RunRecord record = runRecord();
             record.effectif = effectif;
+            record.setForces(forces);
             record.lossGeneration = population.lossGeneration;
             record.allele1Lost = population.allele1Lost;
             runs.record(row, record);
@@ -99,7 +121,7 @@ void TFormDerive::affichecourbeClick()
         {
             const double draws = 2.0 * effectif * generations * nbpop;
             const WaitCursor busy(draws >= kWaitCursorDraws);
-            launch = runPopulations(nbpop, generations, effectif, f0, random_, store, recordRun);
+            launch = runPopulations(nbpop, generations, effectif, f0, random_, store, recordRun, forces);
         }
         const DriftResult &run = launch.last;
         if (run.lossGeneration > 0) {
@@ -108,9 +130,17 @@ void TFormDerive::affichecourbeClick()
                                   QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
         }
         publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-        if (nbpop > 1)
-            results().SetVariable(QStringLiteral("bilan"),
-                                  QString::fromStdString(tallySentence(launch.tally, nomall1.toStdString())));
+        // Kimura's value holds without mutation only.
+        std::optional<double> fixation;
+        if (forces.withoutMutation())
+            fixation = fixationProbability(forces, effectif, f0);
+        results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(*fixation) : QString());
+        if (nbpop > 1) {
+            std::string bilan = tallySentence(launch.tally, nomall1.toStdString());
+            if (fixation)
+                bilan += " " + fixationForecast(*fixation, nomall1.toStdString());
+            results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
+        }
     }
     repaintGraph();
 }

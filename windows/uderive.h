@@ -19,11 +19,15 @@ public:
 
     int effectif = 0;
     int nbpop = 0;  // populations of the last launch read (1..10 when accepted)
+    Forces forces;  // selection and mutation read last (the defaults when the panel has none)
 
 protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return true; }
     RunModel runModel() const override { return RunModel::Drift; }
+    // The infinite population's curve; without selection or mutation, the
+    // flat line at f0 in its envelope f0 ± 2 sd(t).
+    TheoryLayer theoryOf(const RunRecord &run) const override;
 
 private:
     // The number of populations a launch runs, from the control panel's "nbpop".
