@@ -35,6 +35,10 @@ public:
             return QString();
         return dialogs_.chooseSaveFile(parent, title, proposed, filters, filter);
     }
+    bool confirmReplace(QWidget *parent, const QString &path) override
+    {
+        return !launcher_.quitRequested() && dialogs_.confirmReplace(parent, path);
+    }
 
 private:
     Dialogs &dialogs_;

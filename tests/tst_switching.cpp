@@ -79,6 +79,8 @@ private slots:
     void quitClosesBoxesAndOpensNothingMore();
     void switchesKeepOnlyTheCurrentPanelViews();
     void missingAboutPageIsExplained();
+    // Last: the Quit event ends every event loop of the thread for good.
+    void sessionEndEndsTheProgram();
 };
 
 void SwitchingTest::windowsCreatedInOrder()
@@ -238,6 +240,27 @@ void SwitchingTest::quitProgramEndsFromAnyWindow()
         [&] { s.selection().Drivegntique1->trigger(); },
         [&] { emit s.drift().FlashBut->fsCommand("auteur", ""); },
         [&] { s.launcher().quitProgram(); },  // SIGTERM or the session ending, over the About window
+    };
+    script.start();
+    s.launcher().FormActivate();
+    QCOMPARE(s.launcher().Tag, 0);
+    QVERIFY(!s.program->FormAuteur->isVisible());
+    QVERIFY(!s.selection().isVisible() && !s.drift().isVisible());
+}
+
+// The session manager's last word (Qt turns it into a Quit event for the
+// application, as when the session has really ended) ends the program from
+// whichever window and box is shown.
+void SwitchingTest::sessionEndEndsTheProgram()
+{
+    Started s;
+    Script script{
+        [&] { emit s.selection().FlashBut->fsCommand("bascule", ""); },
+        [&] { emit s.drift().FlashBut->fsCommand("auteur", ""); },
+        [&] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        },
     };
     script.start();
     s.launcher().FormActivate();

@@ -22,7 +22,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,6 +101,9 @@ private slots:
     void missingPanelLeavesWindowUsable();
     void printing();
     void savingTheFigure();
+    void replacingAskedForTheFileWritten_data();
+    void replacingAskedForTheFileWritten();
+    void failedWriteKeepsTheOldFile();
     void unwritableFileChangesNothing_data();
     void unwritableFileChangesNothing();
     void copyingTheFigure();
@@ -525,6 +530,104 @@ void WindowsTest::savingTheFigure()
     QVERIFY(QFileInfo(w.dialogs.proposedPaths.constLast()).fileName().startsWith(QStringLiteral("selection-")));
     QCOMPARE(QFileInfo(w.dialogs.proposedPaths.constLast()).absolutePath(), QDir(folder.path()).absolutePath());
     QCOMPARE(window.store.numcourbe, 2);  // saving runs nothing
+}
+
+void WindowsTest::replacingAskedForTheFileWritten_data()
+{
+    // What the dialog returned and the filter chosen ("csv" for the curves'
+    // export), the files already there, the answer to a question; then the
+    // file that must be written and the question that must have been asked.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("suffix added, that file exists, Non") << "figure" << "svg" << QStringList{"figure.svg"} << false << "figure.svg" << true;
+    QTest::newRow("suffix added, that file exists, Oui") << "figure" << "svg" << QStringList{"figure.svg"} << true << "figure.svg" << true;
+    QTest::newRow("only the name as typed exists") << "figure" << "png" << QStringList{"figure"} << false << "figure.png" << false;
+    QTest::newRow("foreign extension kept, ours added") << "graphe.jpg" << "png" << QStringList{"graphe.jpg"} << false << "graphe.jpg.png" << false;
+    QTest::newRow("typed extension wins, exists, Non") << "graphe.PDF" << "png" << QStringList{"graphe.PDF"} << false << "graphe.PDF" << true;
+    QTest::newRow("nothing there") << "figure" << "pdf" << QStringList{} << false << "figure.pdf" << false;
+    QTest::newRow("curves: suffix added, exists, Non") << "courbes" << "csv" << QStringList{"courbes.csv"} << false << "courbes.csv" << true;
+    QTest::newRow("curves: suffix added, exists, Oui") << "courbes" << "csv" << QStringList{"courbes.csv"} << true << "courbes.csv" << true;
+    QTest::newRow("curves: only the name as typed exists") << "courbes" << "csv" << QStringList{"courbes"} << false << "courbes.csv" << false;
+}
+
+void WindowsTest::replacingAskedForTheFileWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, existing);
+    QFETCH(bool, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, asked);
+    Windows w;
+    SimulationWindow &window = w.principale;
+    Windows::activateAndRun(window);
+    QTemporaryDir folder;
+    const QByteArray old = "ancien contenu";
+    for (const QString &name : existing) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    w.dialogs.saveAnswer = folder.filePath(typed);
+    w.dialogs.replaceAnswer = answer;
+    const QHash<QString, QString> filters{{"png", "Image PNG (*.png)"},
+                                          {"svg", "Image vectorielle SVG (*.svg)"},
+                                          {"pdf", "Document PDF (*.pdf)"}};
+    w.dialogs.saveFilter = filters.value(filter);
+    (filter == QLatin1String("csv") ? window.Exporterlescourbes1 : window.Enregistrerlegraphique1)->trigger();
+    const QString target = QFileInfo(folder.filePath(written)).absoluteFilePath();
+    QCOMPARE(w.dialogs.replaceQuestions, asked ? QStringList{target} : QStringList{});
+    QVERIFY(w.dialogs.errors.isEmpty());
+    for (const QString &name : existing) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const bool replaced = name == written && answer;
+        QCOMPARE(file.readAll() == old, !replaced);
+    }
+    QFile result(target);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll() == old, asked && !answer);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), existing.size() + (existing.contains(written) ? 0 : 1));
+}
+
+void WindowsTest::failedWriteKeepsTheOldFile()
+{
+    // A write that fails half way (here the process's file size limit) leaves
+    // the existing file whole, and the message names the file and the reason.
+    Windows w;
+    SimulationWindow &window = w.principale;
+    Windows::activateAndRun(window);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("figure.png"));
+    const QByteArray old(2048, 'x');
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = window.saveFigureAs(target, FigureFormat::Png);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!saved_ok);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    const QString prefix = QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : l'écriture a échoué (")
+                               .arg(QDir::toNativeSeparators(target));
+    QVERIFY2(w.dialogs.errors.constFirst().startsWith(prefix), qPrintable(w.dialogs.errors.constFirst()));
+    QVERIFY(w.dialogs.errors.constFirst().size() > prefix.size() + 2);  // the system's reason
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("figure.png")});
 }
 
 void WindowsTest::unwritableFileChangesNothing_data()

@@ -169,6 +169,8 @@ private:
     QString proposedPath(const QString &fallbackFolder, const QString &fileName) const;
     // True when memory rows hold curves; otherwise says there is nothing to export.
     bool curvesToExport();
+    // Asks before an existing file is replaced; true when fileName may be written.
+    bool mayReplace(const QString &fileName);
     // Writes a whole file at once; false, with message prefixed to the reason, when it cannot.
     bool writeWholeFile(const QString &fileName, const QByteArray &bytes, const QString &message);
 
