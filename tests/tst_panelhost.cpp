@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPalette>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -104,6 +105,9 @@ private slots:
     void unusableDocument();
     void reloadResetsValues();
     void reloadReadsEditedDocument();
+    void nativePluginsRefused_data();
+    void nativePluginsRefused();
+    void scriptsImagesAndComponentsFromThePanelFolder();
 
     // The panel documents shipped in anims/.
     void documentLoadsCleanly_data();
@@ -123,6 +127,18 @@ private slots:
     void screenshots();
     void aboutPage();
 };
+
+namespace {
+// Writes text into folder/relative, making the folders it needs.
+void writeFile(const QString &folder, const QString &relative, const QByteArray &text)
+{
+    const QString path = folder + QLatin1Char('/') + relative;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+} // namespace
 
 // The panels render as in the program.
 void TestPanelHost::initTestCase()
@@ -221,14 +237,29 @@ void TestPanelHost::focusGoesToLastPanel()
 // A command handler may reload the very panel that sent the command.
 void TestPanelHost::reloadFromOwnCommand()
 {
+    // What a window switch does from inside a panel's command: the panel is
+    // reloaded and the retired views released. The view whose code is
+    // running survives until the command has returned, then is freed.
     QmlPanelHost host;
     host.Movie(fixture("panel_basic.qml"));
     host.SetVariable("nomall1", "Z");
-    connect(&host, &Panel::fsCommand, &host, [&host] { host.Movie(fixture("panel_basic.qml")); });
-    QMetaObject::invokeMethod(host.rootObject(), "send",
-                              Q_ARG(QVariant, QString("bascule")), Q_ARG(QVariant, QString()));
+    QPointer<QQuickWidget> sender = host.quickWidget();
+    bool aliveInHandler = false;
+    int runningInHandler = 0;
+    connect(&host, &Panel::fsCommand, &host, [&] {
+        host.Movie(fixture("panel_basic.qml"));
+        host.releaseRetiredViews();
+        aliveInHandler = !sender.isNull();
+        runningInHandler = QmlPanelHost::commandsRunning();
+    });
+    QObject *oldRoot = host.rootObject();
+    QMetaObject::invokeMethod(oldRoot, "send", Q_ARG(QVariant, QString("bascule")), Q_ARG(QVariant, QString()));
+    QVERIFY(aliveInHandler);
+    QCOMPARE(runningInHandler, 1);
+    QCOMPARE(QmlPanelHost::commandsRunning(), 0);
     QCOMPARE(host.GetVariable("nomall1"), QString("A"));
-    host.releaseRetiredViews();  // once its handler has returned
+    QTRY_VERIFY(sender.isNull());  // freed once the command returned, with no call from outside
+    QCOMPARE(host.retiredViews(), 0);
     QCOMPARE(host.GetVariable("nomall1"), QString("A"));
 }
 
@@ -668,6 +699,73 @@ void TestPanelHost::aboutPage()
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(browser.grab().save(folder + "/auteurkv.png"));
     }
+}
+
+void TestPanelHost::nativePluginsRefused_data()
+{
+    // Where the qmldir naming the library lies, and how the panel reaches it.
+    QTest::addColumn<QString>("qmldir");
+    QTest::addColumn<QByteArray>("directives");
+    QTest::addColumn<QByteArray>("imports");
+    QTest::newRow("folder imported by path") << "lib/qmldir" << QByteArray("optional plugin markplugin\n")
+                                             << QByteArray("import \"lib\"\n");
+    QTest::newRow("the panel's own folder") << "qmldir" << QByteArray("plugin markplugin\n") << QByteArray();
+}
+
+// A library beside a panel, named by a qmldir, is never loaded: the panel
+// shows its error, the host goes on.
+void TestPanelHost::nativePluginsRefused()
+{
+    QFETCH(QString, qmldir);
+    QFETCH(QByteArray, directives);
+    QFETCH(QByteArray, imports);
+    QTemporaryDir folder;
+    const QString mark = folder.filePath(QStringLiteral("loaded"));
+    qputenv("BRALUNE_PLUGIN_MARK", QFile::encodeName(mark));
+    writeFile(folder.path(), qmldir, directives);
+    const QString libraryFolder = QFileInfo(folder.filePath(qmldir)).absolutePath();
+    QVERIFY(QFile::copy(QStringLiteral(BRALUNE_MARK_PLUGIN), libraryFolder + QStringLiteral("/libmarkplugin.so")));
+    writeFile(folder.path(), QStringLiteral("panel.qml"),
+              "import QtQuick\n" + imports + "Rectangle { property string nomall1: \"A\" }\n");
+
+    QmlPanelHost host;
+    host.Movie(folder.filePath(QStringLiteral("panel.qml")));
+    QVERIFY(!QFile::exists(mark));
+    QVERIFY2(host.errorText().contains(QStringLiteral("bibliothèque native")), qPrintable(host.errorText()));
+    QCOMPARE(host.GetVariable(QStringLiteral("nomall1")), QString());
+
+    // The same host loads a sound panel afterwards.
+    host.Movie(fixture("panel_basic.qml"));
+    QVERIFY(host.errorText().isEmpty());
+    qunsetenv("BRALUNE_PLUGIN_MARK");
+}
+
+// What a panel may use from its folder keeps working: a script, a component,
+// an image and a qmldir without plugin.
+void TestPanelHost::scriptsImagesAndComponentsFromThePanelFolder()
+{
+    QTemporaryDir folder;
+    writeFile(folder.path(), QStringLiteral("helper.js"), "function value() { return \"depuis le script\" }\n");
+    writeFile(folder.path(), QStringLiteral("Dot.qml"), "import QtQuick\nRectangle { width: 4; height: 4 }\n");
+    writeFile(folder.path(), QStringLiteral("parts/qmldir"), "Part 1.0 Part.qml\n");
+    writeFile(folder.path(), QStringLiteral("parts/Part.qml"), "import QtQuick\nItem { property string word: \"pièce\" }\n");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("picture.png"))));
+    writeFile(folder.path(), QStringLiteral("panel.qml"),
+              "import QtQuick\nimport \"helper.js\" as Helper\nimport \"parts\"\n"
+              "Rectangle {\n"
+              "  property string script: Helper.value()\n"
+              "  property string part: piece.word\n"
+              "  property string image: picture.status === Image.Ready ? \"prête\" : \"non\"\n"
+              "  Dot {}\n  Part { id: piece }\n  Image { id: picture; source: \"picture.png\"; asynchronous: false }\n"
+              "}\n");
+    QmlPanelHost host;
+    host.Movie(folder.filePath(QStringLiteral("panel.qml")));
+    QVERIFY2(host.errorText().isEmpty(), qPrintable(host.errorText()));
+    QCOMPARE(host.GetVariable(QStringLiteral("script")), QStringLiteral("depuis le script"));
+    QCOMPARE(host.GetVariable(QStringLiteral("part")), QStringLiteral("pièce"));
+    QCOMPARE(host.GetVariable(QStringLiteral("image")), QStringLiteral("prête"));
 }
 
 QTEST_MAIN(TestPanelHost)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QQuickWidget>
 #include <QDialog>
@@ -99,6 +100,7 @@ private slots:
     void failingResetOneBoxWhileOpen();
     void shortcutsWorkInsidePanels();
     void missingPanelLeavesWindowUsable();
+    void switchingInsideAPanelCommand();
     void printing();
     void savingTheFigure();
     void replacingAskedForTheFileWritten_data();
@@ -530,6 +532,28 @@ void WindowsTest::savingTheFigure()
     QVERIFY(QFileInfo(w.dialogs.proposedPaths.constLast()).fileName().startsWith(QStringLiteral("selection-")));
     QCOMPARE(QFileInfo(w.dialogs.proposedPaths.constLast()).absolutePath(), QDir(folder.path()).absolutePath());
     QCOMPARE(window.store.numcourbe, 2);  // saving runs nothing
+}
+
+// The windows switch (and this one comes back, its panels reloaded) from
+// inside the handler of a command its control panel sent: the panel view
+// whose signal is running is freed only once the command has returned.
+void WindowsTest::switchingInsideAPanelCommand()
+{
+    Windows w;
+    Windows::activate(w.principale);
+    const QPointer<QQuickWidget> sender = w.principale.FlashBut->quickWidget();
+    QVERIFY(sender);
+    bool aliveInHandler = false;
+    connect(w.principale.FlashBut, &Panel::fsCommand, &w.principale, [&] {
+        Windows::activate(w.derive);
+        Windows::activate(w.principale);
+        aliveInHandler = !sender.isNull();
+    });
+    QMetaObject::invokeMethod(w.principale.FlashBut->rootObject(), "fsCommand", Q_ARG(QString, QStringLiteral("coche0")),
+                              Q_ARG(QString, QString()));
+    QVERIFY(aliveInHandler);
+    QTRY_VERIFY(sender.isNull());
+    QVERIFY(w.principale.FlashBut->quickWidget() && w.principale.FlashBut->errorText().isEmpty());
 }
 
 void WindowsTest::replacingAskedForTheFileWritten_data()

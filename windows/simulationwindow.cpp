@@ -151,8 +151,7 @@ void SimulationWindow::FormActivate()
         panel.host->Play();
         panel.host->SetFocus();
     }
-    // The launcher activates a window from its own loop, once the previous
-    // showing has returned: no panel code is on the stack here.
+    // Freed now, or once the panel command that led here has returned.
     for (const auto &panel : panels)
         panel.host->releaseRetiredViews();
     setDefaults();
