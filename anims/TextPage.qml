@@ -3,7 +3,9 @@ import QtQuick.Controls.Basic
 
 // The body of a text panel: a title and a few paragraphs on the model, then
 // how to read the graph. Side by side when the panel is wide, one under the
-// other otherwise; the page scrolls when it does not fit.
+// other otherwise; the page scrolls when it does not fit, with a scroll bar
+// that stands out on black and with the keyboard (arrows, Page Up/Down, Home,
+// End) once the panel has the focus.
 Item {
     id: page
 
@@ -18,7 +20,8 @@ Item {
 
         readonly property real gap: page.unit * 0.9
         // Room kept on the right for the scroll bar.
-        readonly property real usable: width - page.unit * 0.8
+        readonly property real usable: width - page.unit * 1.2
+        readonly property real step: page.unit * 2
 
         anchors.fill: parent
         contentWidth: width
@@ -26,8 +29,45 @@ Item {
                                  : story.height + gap + legendBox.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        focus: true
+        activeFocusOnTab: true
+
+        function scrollTo(y) {
+            contentY = Math.max(0, Math.min(y, contentHeight - height))
+        }
+        Keys.onUpPressed: scrollTo(contentY - step)
+        Keys.onDownPressed: scrollTo(contentY + step)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_PageUp)
+                scrollTo(contentY - height * 0.9)
+            else if (event.key === Qt.Key_PageDown || event.key === Qt.Key_Space)
+                scrollTo(contentY + height * 0.9)
+            else if (event.key === Qt.Key_Home)
+                scrollTo(0)
+            else if (event.key === Qt.Key_End)
+                scrollTo(contentHeight)
+            else
+                return
+            event.accepted = true
+        }
+
         ScrollBar.vertical: ScrollBar {
+            id: bar
+            objectName: "textScrollBar"
             policy: view.contentHeight > view.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            width: page.unit * 0.9
+            padding: page.unit * 0.15
+            // Light on the black panel, brighter while the panel has the keyboard.
+            contentItem: Rectangle {
+                objectName: "textScrollHandle"
+                implicitWidth: page.unit * 0.6
+                radius: width / 2
+                color: view.activeFocus || bar.pressed ? "#f4c542" : "#8fe3d3"
+            }
+            background: Rectangle {
+                radius: width / 2
+                color: Qt.rgba(1, 1, 1, 0.18)
+            }
         }
 
         Column {

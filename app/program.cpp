@@ -59,6 +59,8 @@ Program::Program(Dialogs &dialogs, RandomSource &random)
         if (!FormLanceur->quitRequested())
             FormAuteur->ShowModal(over);
     };
+    context.minimizeProgram = [this] { FormLanceur->minimizeProgram(); };
+    context.restoreProgram = [this] { FormLanceur->restoreProgram(); };
     FormPrincipale = std::make_unique<TFormPrincipale>(context);
     FormDerive = std::make_unique<TFormDerive>(context, random);
     FormAuteur = std::make_unique<TFormAuteur>();

@@ -123,6 +123,8 @@ private slots:
     void fitnessLabelsFollowAlleleNames();
     void fieldsHoldTheirLongestValues_data();
     void fieldsHoldTheirLongestValues();
+    void textScrollsVisiblyAndByKeyboard_data();
+    void textScrollsVisiblyAndByKeyboard();
     void screenshots_data();
     void screenshots();
     void aboutPage();
@@ -574,6 +576,42 @@ void TestPanelHost::fitnessLabelsFollowAlleleNames()
         QCOMPARE(textsShowing(panel.root(), QString::fromUtf8(label)).size(), 1);
 }
 
+void TestPanelHost::textScrollsVisiblyAndByKeyboard_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("texte") << "texte.qml";
+    QTest::newRow("texte_derive") << "texte_derive.qml";
+}
+
+// On a 1366 x 768 screen the text does not fit its quadrant: its scroll bar
+// is plain to see, and the keyboard scrolls the text once the panel has the focus.
+void TestPanelHost::textScrollsVisiblyAndByKeyboard()
+{
+    QFETCH(QString, file);
+    ShownPanel panel(anim(file), QSize(683, 360));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    auto *bar = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollBar"));
+    QVERIFY(bar);
+    QQuickItem *view = bar->parentItem();
+    if (view->property("contentHeight").toReal() <= view->height() + 1)
+        QSKIP("the text fits at this size");
+    auto *handle = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollHandle"));
+    QVERIFY(handle);
+    QTRY_VERIFY(bar->isVisible() && handle->isVisible() && handle->opacity() >= 0.7);
+    QVERIFY(handle->width() >= 6);
+    QVERIFY(handle->property("color").value<QColor>().lightness() > 150);  // light on black
+
+    panel.host.SetFocus();
+    QTRY_VERIFY(view->hasActiveFocus());
+    QCOMPARE(view->property("contentY").toReal(), 0.0);
+    QTest::keyClick(panel.host.quickWidget(), Qt::Key_PageDown);
+    QTRY_VERIFY(view->property("contentY").toReal() > 0);
+    QTest::keyClick(panel.host.quickWidget(), Qt::Key_End);
+    QTRY_COMPARE(view->property("contentY").toReal(), view->property("contentHeight").toReal() - view->height());
+    QTest::keyClick(panel.host.quickWidget(), Qt::Key_Home);
+    QTRY_COMPARE(view->property("contentY").toReal(), 0.0);
+}
+
 void TestPanelHost::fieldsHoldTheirLongestValues_data()
 {
     QTest::addColumn<QString>("file");
@@ -583,6 +621,11 @@ void TestPanelHost::fieldsHoldTheirLongestValues_data()
                                          {"w12", "0.0001"}, {"w22", "0.9995"}};
     QTest::newRow("controles_derive") << "controles_derive.qml"
                                       << Values{{"effectif", "10000000"}, {"nbgen", "200"}, {"f0", "0.9995"}};
+    // Values longer than those the fields were sized for.
+    QTest::newRow("controles, small frequencies") << "controles.qml"
+                                                  << Values{{"nbgen", "200"}, {"f0", "0.00005"}, {"w12", "0.0000125"}};
+    QTest::newRow("controles_derive, small frequency") << "controles_derive.qml"
+                                                       << Values{{"nbgen", "200"}, {"f0", "0.00005"}};
 }
 
 // At the size of a 1024 x 768 screen's quadrant, each number shows whole;

@@ -5,6 +5,7 @@
 #include "qmlpanelhost.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
+#include "uauteur.h"
 #include "uderive.h"
 #include "uprincipale.h"
 
@@ -113,6 +114,7 @@ private slots:
     void boxesShowPlainText_data();
     void boxesShowPlainText();
     void dialogsFitOnTheScreen();
+    void windowsCoverTheirOwnScreen();
 };
 
 void WindowsTest::layout_data()
@@ -177,7 +179,10 @@ void WindowsTest::menuBar()
         QCOMPARE(actionNames(window->Affichage1->actions()),
                  QStringList({"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
                               "Effacerlescourbesmmorises1"}));
-        QCOMPARE(actionNames(window->Fentre1->actions()), QStringList({"Slectionnaturelle1", "Drivegntique1"}));
+        // "Réduire" comes after the two windows, beyond a separator.
+        QCOMPARE(actionNames(window->Fentre1->actions()), QStringList({"Slectionnaturelle1", "Drivegntique1", "", "Reduire1"}));
+        QCOMPARE(window->Reduire1->text(), QStringLiteral("Réduire"));
+        QCOMPARE(window->Reduire1->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
         QCOMPARE(actionNames(window->Menucach1->actions()), QStringList({"effacerecran", "affichecourbe"}));
         QVERIFY(!actionNames(bar).contains(QStringLiteral("Menucach1")));
 
@@ -701,6 +706,12 @@ void WindowsTest::copyingTheFigure()
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(1600, 1200));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), figureImage(w.principale.figureInput()).convertToFormat(QImage::Format_RGB32));
+    // Said briefly, over the graph, then gone.
+    QLabel *notice = w.principale.notice();
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY(notice->text().startsWith(QStringLiteral("Graphique copié")));
+    QVERIFY(w.principale.DXGraph->rect().contains(notice->geometry()));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 5000);
 }
 
 void WindowsTest::exportingTheCurves()
@@ -737,6 +748,36 @@ void WindowsTest::exportingTheCurves()
     QVERIFY(!window.exportCurvesTo(folder.filePath(QStringLiteral("vide.csv"))));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vide.csv"))));
     QVERIFY(window.figureInput().caption.isEmpty());
+}
+
+// Run with two screens, the second left of and above the first (see
+// CMakeLists): a window covers the screen it is on, the About window is
+// centred on it.
+void WindowsTest::windowsCoverTheirOwnScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        QSKIP("one screen only: run by tst_windows_two_screens");
+    QScreen *left = nullptr;
+    QStringList found;
+    for (QScreen *screen : screens) {
+        found << QStringLiteral("%1 %2,%3").arg(screen->name()).arg(screen->geometry().x()).arg(screen->geometry().y());
+        if (screen->geometry().topLeft() == QPoint(-1280, -100))
+            left = screen;
+    }
+    QVERIFY2(left, qPrintable(found.join(QStringLiteral("; "))));
+    Windows w;
+    // Shown on the left screen first, as a window manager may place it.
+    w.principale.setGeometry(QRect(left->geometry().topLeft() + QPoint(100, 100), QSize(400, 300)));
+    Windows::activate(w.principale);
+    QCOMPARE(w.principale.screen(), left);
+    QCOMPARE(w.principale.geometry(), left->geometry());
+
+    TFormAuteur about;
+    QTimer::singleShot(0, &about, [&about] { about.close(); });
+    about.ShowModal(&w.principale);
+    // Within a few pixels: the window frame the platform adds.
+    QVERIFY((about.geometry().center() - left->geometry().center()).manhattanLength() <= 10);
 }
 
 QTEST_MAIN(WindowsTest)

@@ -148,6 +148,7 @@ bool SimulationWindow::saveFigureAs(const QString &fileName, FigureFormat format
 void SimulationWindow::Copierlegraphique1Click()
 {
     QApplication::clipboard()->setImage(figureImage(figureInput()));
+    showNotice(QStringLiteral("Graphique copié : collez-le dans un document (Ctrl+V)."));
 }
 
 bool SimulationWindow::curvesToExport()

@@ -19,6 +19,7 @@ class DrawingSurface;
 class Panel;
 class QAction;
 class QFrame;
+class QLabel;
 class QMenu;
 class QTimer;
 class QmlPanelHost;
@@ -31,6 +32,9 @@ struct WindowContext {
     // The folder a figure or curves were last saved to in this session, shared
     // by both windows; null gives each window a memory of its own.
     std::shared_ptr<QString> lastSaveFolder;
+    // Minimises the whole program, and brings all of it back as it was; null:
+    // this window alone.
+    std::function<void()> minimizeProgram, restoreProgram;
 };
 
 // Where a window's quadrants go on a client area of W x H pixels.
@@ -76,6 +80,9 @@ public:
     void Effacerlescourbesmmorises1Click();
     void Quitter1Click();
     void auteur1Click();
+    // "Réduire" (Ctrl+M): the whole program goes to the task bar, so that the
+    // teacher can show another program; it comes back exactly as it was.
+    void Reduire1Click();
     void Imprimer1Click();
     // Prints on a printer already chosen; false (and a message) when it cannot start.
     bool printOn(QPrinter &printer);
@@ -101,6 +108,11 @@ public:
     // The empty graph frame.
     void effacerecranClick();
 
+    // A short message over the graph for a few seconds, such as a confirmation.
+    void showNotice(const QString &text);
+    // The message showNotice shows, for tests; hidden when there is none.
+    QLabel *notice() const { return notice_; }
+
     // Replaces the panels the runs talk to (tests use in-memory panels).
     void attachPanels(Panel *controls, Panel *results);
 
@@ -115,6 +127,7 @@ public:
             *Effacerlescourbesmmorises1 = nullptr, *effacerecran = nullptr, *affichecourbe = nullptr,
             *Slectionnaturelle1 = nullptr, *Drivegntique1 = nullptr, *auteur1 = nullptr, *Credits1 = nullptr;
     QAction *Enregistrerlegraphique1 = nullptr, *Copierlegraphique1 = nullptr, *Exporterlescourbes1 = nullptr;
+    QAction *Reduire1 = nullptr;
 
     QString repertoire;
     CurveStore store;
@@ -158,6 +171,7 @@ protected:
     RunRecord runRecord() const;
 
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus();
@@ -183,4 +197,6 @@ private:
     bool closingByProgram_ = false;
     QString lastResetError_;
     bool errorBoxOpen_ = false;
+    QLabel *notice_ = nullptr;
+    QTimer *noticeTimer_ = nullptr;
 };
