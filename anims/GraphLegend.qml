@@ -32,7 +32,7 @@ Column {
     }
     Repeater {
         model: [
-            { colour: "#ff3030", thickness: 0.3, text: "en rouge, la dernière courbe calculée ;" },
+            { colour: "#ff3030", thickness: 0.3, text: "en rouge (en blanc sur fond noir), la dernière courbe calculée ;" },
             { colour: "#a0a0a0", thickness: 0.12, text: "en gris, jusqu'à dix courbes précédentes." }
         ]
         Row {

@@ -6,8 +6,9 @@ import QtQuick.Layouts
 // its panel variable and writes the variable back on `edited`; `accepted`
 // comes when Return or Enter is pressed in the field. In a column it takes
 // a share of the spare height, up to a fixed row height. The field is wide
-// enough for `longestValue`; a longer text shows its start while the field
-// does not have the focus.
+// enough for `longestValue`, and widens for a longer value, up to about
+// fifteen digits; a text longer still shows its start while the field does not have
+// the focus.
 FocusScope {
     id: row
 
@@ -17,7 +18,8 @@ FocusScope {
     // The longest value the field is meant to take, such as "10000000".
     property string longestValue: ""
     property real fieldWidth: Math.max(unit * 3.4,
-                                       longest.advanceWidth + field.leftPadding + field.rightPadding + unit * 0.2)
+                                       Math.min(Math.max(longest.advanceWidth, current.advanceWidth), unit * 9)
+                                       + field.leftPadding + field.rightPadding + unit * 0.2)
 
     signal edited()
     signal accepted()
@@ -47,6 +49,12 @@ FocusScope {
         id: longest
         font: field.font
         text: row.longestValue
+    }
+
+    TextMetrics {
+        id: current
+        font: field.font
+        text: field.text
     }
 
     TextField {

@@ -3,10 +3,11 @@ import QtQuick.Controls.Basic
 
 // The body of a text panel: a title and a few paragraphs on the model, then
 // how to read the graph. Side by side when the panel is wide, one under the
-// other otherwise; the page scrolls when it does not fit. The title and every
-// paragraph are accessible texts in reading order; when the panel has the
-// keyboard focus, Tab or the arrow keys go from one to the next and the page
-// scrolls to show it.
+// other otherwise; the page scrolls when it does not fit, with a scroll bar
+// that stands out on black. The title and every paragraph are accessible texts
+// in reading order; when the panel has the keyboard focus, Tab or the arrow
+// keys go from one to the next and the page scrolls to show it, and Page
+// Up/Down, Space, Home and End scroll the page.
 Item {
     id: page
 
@@ -31,7 +32,14 @@ Item {
 
         readonly property real gap: page.unit * 0.9
         // Room kept on the right for the scroll bar.
-        readonly property real usable: width - page.unit * 0.8
+        readonly property real usable: width - page.unit * 1.2
+        // True while one of the page's texts has the keyboard.
+        readonly property bool reading: {
+            for (let item = Window.activeFocusItem; item; item = item.parent)
+                if (item === view)
+                    return true
+            return false
+        }
 
         anchors.fill: parent
         contentWidth: width
@@ -39,9 +47,43 @@ Item {
                                  : story.height + gap + legendBox.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+
+        function scrollTo(y) {
+            contentY = Math.max(0, Math.min(y, contentHeight - height))
+        }
+        // Keys the focused text leaves unused reach the page.
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_PageUp)
+                scrollTo(contentY - height * 0.9)
+            else if (event.key === Qt.Key_PageDown || event.key === Qt.Key_Space)
+                scrollTo(contentY + height * 0.9)
+            else if (event.key === Qt.Key_Home)
+                scrollTo(0)
+            else if (event.key === Qt.Key_End)
+                scrollTo(contentHeight)
+            else
+                return
+            event.accepted = true
+        }
+
         ScrollBar.vertical: ScrollBar {
+            id: bar
+            objectName: "textScrollBar"
             Accessible.name: "Défilement du texte"
             policy: view.contentHeight > view.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            width: page.unit * 0.9
+            padding: page.unit * 0.15
+            // Light on the black panel, brighter while the panel has the keyboard.
+            contentItem: Rectangle {
+                objectName: "textScrollHandle"
+                implicitWidth: page.unit * 0.6
+                radius: width / 2
+                color: view.reading || bar.pressed ? "#f4c542" : "#8fe3d3"
+            }
+            background: Rectangle {
+                radius: width / 2
+                color: Qt.rgba(1, 1, 1, 0.18)
+            }
         }
 
         Column {

@@ -1,3 +1,5 @@
+#include "commandline.h"
+#include "datafolder.h"
 #include "program.h"
 #include "qmlpanelhost.h"
 #include "qtfrench.h"
@@ -5,11 +7,45 @@
 #include "ulanceur.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// The program's folder, known before any application object exists.
+QString programFolder(const char *argv0)
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString path = self.exists() ? self.canonicalFilePath() : QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Read before QApplication, which needs a display: --help and --version
+    // must answer on a server or over ssh, without opening anything.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseCommandLine(arguments);
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "bralune : %s\nEssayez « bralune --help ».\n", qPrintable(line.error));
+        return 2;
+    }
+    if (line.help || line.version) {
+        const QString text = line.help ? helpText(installedDataFolder(programFolder(argv[0])))
+                                       : versionText() + QLatin1Char('\n');
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    setPanelFolderOption(line.panels);
+
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Bralune"));
+    application.setApplicationVersion(QStringLiteral(BRALUNE_VERSION));
     application.setQuitOnLastWindowClosed(false);  // the launcher decides when the program ends
     installQtFrench(application);                  // without the file, Qt's texts stay English
     useSoftwarePanelRenderer();                    // before the windows create their panels
@@ -19,11 +55,12 @@ int main(int argc, char *argv[])
     Program program(dialogs, random);
     TFormLanceur &launcher = *program.FormLanceur;
 
-    // SIGTERM, SIGINT, SIGHUP and the end of the desktop session close every
-    // box and window and end the program.
+    // SIGTERM, SIGINT and SIGHUP close every box and window and end the
+    // program. The end of the desktop session needs nothing here: when the
+    // session manager has let it end (not at its first request to save, which
+    // the session may still cancel), Qt closes the windows, and a close that
+    // does not come from the program ends it through the launcher.
     QuitSignals quitSignals([&launcher] { launcher.quitProgram(); });
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &launcher,
-                     [&launcher](QSessionManager &) { launcher.quitProgram(); });
 
     launcher.show();
     return application.exec();

@@ -35,6 +35,10 @@ public:
             return QString();
         return dialogs_.chooseSaveFile(parent, title, proposed, filters, filter);
     }
+    bool confirmReplace(QWidget *parent, const QString &path) override
+    {
+        return !launcher_.quitRequested() && dialogs_.confirmReplace(parent, path);
+    }
 
 private:
     Dialogs &dialogs_;
@@ -55,6 +59,8 @@ Program::Program(Dialogs &dialogs, RandomSource &random)
         if (!FormLanceur->quitRequested())
             FormAuteur->ShowModal(over);
     };
+    context.minimizeProgram = [this] { FormLanceur->minimizeProgram(); };
+    context.restoreProgram = [this] { FormLanceur->restoreProgram(); };
     FormPrincipale = std::make_unique<TFormPrincipale>(context);
     FormDerive = std::make_unique<TFormDerive>(context, random);
     FormAuteur = std::make_unique<TFormAuteur>();

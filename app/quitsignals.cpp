@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,14 +25,31 @@ void onQuitSignal(int)
     errno = saved;
 }
 
-void setHandler(void (*handler)(int))
+// What each signal did before we took it over, to be put back afterwards.
+struct sigaction previous[std::size(kSignals)];
+bool installed[std::size(kSignals)] = {};
+
+// Takes over the signals that are not ignored. One ignored at start stays
+// ignored: "nohup bralune &" must outlive its terminal.
+void installHandlers()
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // a signal never makes another system call fail
-    for (int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        installed[i] = ::sigaction(kSignals[i], nullptr, &previous[i]) == 0 && previous[i].sa_handler != SIG_IGN
+                       && ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void restoreHandlers()
+{
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (installed[i])
+            ::sigaction(kSignals[i], &previous[i], nullptr);
+        installed[i] = false;
+    }
 }
 
 } // namespace
@@ -43,14 +61,14 @@ QuitSignals::QuitSignals(std::function<void()> onQuit, QObject *parent)
         return;  // the signals keep their default effect: the process ends at once
     notifier_ = new QSocketNotifier(quitSocket[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::onSignal);
-    setHandler(onQuitSignal);
+    installHandlers();
 }
 
 QuitSignals::~QuitSignals()
 {
     if (!notifier_)
         return;
-    setHandler(SIG_DFL);
+    restoreHandlers();
     delete notifier_;
     for (int &fd : quitSocket) {
         ::close(fd);

@@ -7,14 +7,15 @@
 class QSocketNotifier;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call of `onQuit` from the event
-// loop that is running, nested ones included. The signal handler itself
+// loop that is running, nested ones included. A signal ignored when the
+// program started (nohup) stays ignored. The signal handler itself
 // only writes a byte to a socket pair that a QSocketNotifier watches.
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
     // Installs the handlers; there is one instance in a process.
     explicit QuitSignals(std::function<void()> onQuit, QObject *parent = nullptr);
-    // Puts the default handlers back.
+    // Puts back what each signal did before.
     ~QuitSignals() override;
 
 private:

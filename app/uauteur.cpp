@@ -33,7 +33,8 @@ void TFormAuteur::ShowModal(QWidget *over)
     winId();
     if (over && over->windowHandle())
         windowHandle()->setTransientParent(over->windowHandle());
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    // Centred on the screen of the window it opens over, wherever that screen lies.
+    if (QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 
@@ -80,6 +81,42 @@ void TFormLanceur::quitProgram()
     }
     if (!activated_)
         QCoreApplication::quit();
+}
+
+void TFormLanceur::minimizeProgram()
+{
+    for (SimulationWindow *window : {static_cast<SimulationWindow *>(principale_), static_cast<SimulationWindow *>(derive_)})
+        if (window && window->isVisible())
+            window->showMinimized();
+    showMinimized();
+}
+
+void TFormLanceur::restoreProgram()
+{
+    if (restoring_)
+        return;
+    const QScopedValueRollback<bool> guard(restoring_, true);
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    show();
+    // Raised after the launcher, so that it is stacked above it at every scale.
+    for (SimulationWindow *window : {static_cast<SimulationWindow *>(principale_), static_cast<SimulationWindow *>(derive_)}) {
+        if (window && window->isVisible()) {
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+    }
+}
+
+void TFormLanceur::changeEvent(QEvent *event)
+{
+    // Brought back from the task bar by its own entry: the window shown comes back over it.
+    if (event->type() == QEvent::WindowStateChange
+        && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized)
+        && !(windowState() & Qt::WindowMinimized))
+        restoreProgram();
+    QWidget::changeEvent(event);
 }
 
 void TFormLanceur::closeEvent(QCloseEvent *event)

@@ -21,6 +21,10 @@ public:
     // SIGTERM): closes every open box and window, whatever is shown, and
     // from then on no window is shown again.
     void quitProgram();
+    // Minimises the launcher and the simulation window shown.
+    void minimizeProgram();
+    // Brings both back from the task bar, the simulation window above the launcher.
+    void restoreProgram();
     // Whether quitProgram has been called: nothing new may open any more.
     bool quitRequested() const { return quitRequested_; }
 
@@ -29,6 +33,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     TFormPrincipale *principale_ = nullptr;
@@ -36,4 +41,5 @@ private:
     bool activated_ = false;
     bool quitRequested_ = false;
     bool closingByLoop_ = false;
+    bool restoring_ = false;
 };

@@ -3,6 +3,7 @@
 #include "lcgcount.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef BRALUNE_X86_KERNELS
 #include <immintrin.h>
@@ -60,15 +61,18 @@ uint64_t countBlocksPortable(uint32_t state, uint64_t blocks, uint32_t threshold
 
     uint64_t below = 0;
     for (int group = 0; group < kPortableLanes / kGroupLanes; ++group) {
-        Lanes4 s[kGroupVectors], d[kGroupVectors];
-        for (int u = 0; u < kGroupVectors; ++u) {
-            for (int j = 0; j < 4; ++j) {
-                uint32_t &lane = groupStart[4 * u + j];
-                s[u][j] = lane ^ kSignBias;
-                d[u][j] = (kPortableJump.mul - 1u) * lane + kPortableJump.add;
-                lane = nextGroup.apply(lane);
-            }
+        // Filled as plain arrays and copied in whole vectors: GCC takes the
+        // lane-by-lane writes into a vector for reads of an unset one.
+        uint32_t starts[kGroupLanes], steps[kGroupLanes];
+        for (int i = 0; i < kGroupLanes; ++i) {
+            uint32_t &lane = groupStart[i];
+            starts[i] = lane ^ kSignBias;
+            steps[i] = (kPortableJump.mul - 1u) * lane + kPortableJump.add;
+            lane = nextGroup.apply(lane);
         }
+        Lanes4 s[kGroupVectors], d[kGroupVectors];
+        std::memcpy(s, starts, sizeof s);
+        std::memcpy(d, steps, sizeof d);
         for (uint64_t left = blocks; left > 0;) {
             const uint64_t slice = std::min(left, kBlocksPerSlice);
             left -= slice;

@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QUrl>
@@ -17,6 +19,12 @@
 #include <utility>
 
 namespace {
+
+// Panel commands being handled, all hosts together: while one runs, panel
+// code is on the stack, and no view may be freed.
+int commandsInProgress = 0;
+// Hosts whose release waits for the last command to end.
+QList<QPointer<QmlPanelHost>> waitingForRelease;
 
 // The first error the engine reported, as a pupil-readable line.
 QString firstError(const QList<QQmlError> &errors)
@@ -92,10 +100,15 @@ void QmlPanelHost::Movie(const QString &path)
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
+    pluginGuard_.clear();
+    view->engine()->addUrlInterceptor(&pluginGuard_);
     view->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 
-    if (view->status() == QQuickWidget::Error || !view->rootObject()) {
-        const QString reason = view->status() == QQuickWidget::Error
+    if (view->status() == QQuickWidget::Error || !view->rootObject() || !pluginGuard_.refused().isEmpty()) {
+        const QString reason = !pluginGuard_.refused().isEmpty()
+            ? QStringLiteral("un panneau ne peut pas charger de bibliothèque native (%1)")
+                  .arg(QDir::toNativeSeparators(pluginGuard_.refused().constFirst()))
+            : view->status() == QQuickWidget::Error
             ? firstError(view->errors())
             : QStringLiteral("la racine du document n'est pas un élément graphique (Item)");
         delete view;
@@ -196,7 +209,25 @@ bool QmlPanelHost::eventFilter(QObject *watched, QEvent *event)
 
 void QmlPanelHost::relayCommand(const QString &command, const QString &args)
 {
+    ++commandsInProgress;
+    const auto done = qScopeGuard([] {
+        if (--commandsInProgress > 0 || waitingForRelease.isEmpty())
+            return;
+        // The panel's own code is still on the stack above this slot: free
+        // its views once the event loop has the hand again (a timer, which
+        // nested loops run too, unlike a deferred deletion).
+        QTimer::singleShot(0, [] {
+            for (const QPointer<QmlPanelHost> &host : std::exchange(waitingForRelease, {}))
+                if (host)
+                    host->releaseRetiredViews();
+        });
+    });
     emit fsCommand(command, args);
+}
+
+int QmlPanelHost::commandsRunning()
+{
+    return commandsInProgress;
 }
 
 void QmlPanelHost::showError(const QString &message)
@@ -229,6 +260,11 @@ void QmlPanelHost::retireView()
 
 void QmlPanelHost::releaseRetiredViews()
 {
+    if (commandsInProgress > 0) {
+        if (!waitingForRelease.contains(this))
+            waitingForRelease.append(this);
+        return;
+    }
     const QList<QPointer<QQuickWidget>> views = std::exchange(retired_, {});
     for (const QPointer<QQuickWidget> &view : views)
         delete view.data();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nativepluginguard.h"
 #include "panel.h"
 
 #include <QPointer>
@@ -18,7 +19,8 @@ void useSoftwarePanelRenderer();
 // A panel played from a QML document: the document's root object holds the
 // panel variables as properties and sends commands through its signal
 // fsCommand(string command, string args). A document that is missing or
-// broken leaves a French message in the panel's area instead.
+// broken, or that would load a native plugin, leaves a French message in the
+// panel's area instead.
 class QmlPanelHost : public Panel {
     Q_OBJECT
 public:
@@ -35,10 +37,16 @@ public:
     // the panel starts again from its initial values. The view it replaces is
     // hidden and silenced, and kept until releaseRetiredViews().
     void Movie(const QString &path);
-    // Frees the views that Movie replaced. Call it where no code of theirs can
-    // be on the stack (not from a panel's command): a deferred deletion would
-    // never run inside the nested loops the program lives in.
+    // Frees the views that Movie replaced. While a panel command is being
+    // handled (by any host) their code may be on the stack: the views are
+    // then freed once the last command has returned, from a timer, which
+    // the nested loops the program lives in run too (a deferred deletion
+    // would wait for the outermost loop).
     void releaseRetiredViews();
+    // Panel commands being handled now, all hosts together.
+    static int commandsRunning();
+    // Views replaced and not freed yet.
+    qsizetype retiredViews() const { return retired_.size(); }
     // Starts the loaded document: calls its root's play() when it has one.
     void Play();
     // Asks the document to tell assistive technologies what it now shows:
@@ -81,4 +89,5 @@ private:
     QList<QPointer<QQuickWidget>> retired_;
     QString path_;
     QString error_;
+    NativePluginGuard pluginGuard_;  // outlives the views, whose engines use it
 };

@@ -44,12 +44,20 @@ public:
             filter = saveFilter;
         return saveAnswer;
     }
+    // Records the files it was asked to replace, and answers replaceAnswer.
+    bool confirmReplace(QWidget *, const QString &path) override
+    {
+        replaceQuestions << path;
+        return replaceAnswer;
+    }
 
     QStringList warnings, errors;
     int printerDialogs = 0;
     bool acceptPrinter = false;
     QStringList saveTitles, proposedPaths, offeredFilters;
     QString saveAnswer, saveFilter;
+    QStringList replaceQuestions;
+    bool replaceAnswer = false;
     int errorBoxOpenMs = 0;
     int boxesOpen = 0, mostBoxesOpen = 0;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPalette>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -141,6 +142,9 @@ private slots:
     void unusableDocument();
     void reloadResetsValues();
     void reloadReadsEditedDocument();
+    void nativePluginsRefused_data();
+    void nativePluginsRefused();
+    void scriptsImagesAndComponentsFromThePanelFolder();
 
     // The panel documents shipped in anims/.
     void documentLoadsCleanly_data();
@@ -158,10 +162,24 @@ private slots:
     void fieldsHoldTheirLongestValues();
     void textContrast_data();
     void textContrast();
+    void textScrollsVisiblyAndByKeyboard_data();
+    void textScrollsVisiblyAndByKeyboard();
     void screenshots_data();
     void screenshots();
     void aboutPage();
 };
+
+namespace {
+// Writes text into folder/relative, making the folders it needs.
+void writeFile(const QString &folder, const QString &relative, const QByteArray &text)
+{
+    const QString path = folder + QLatin1Char('/') + relative;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+} // namespace
 
 // The panels render as in the program.
 void TestPanelHost::initTestCase()
@@ -260,14 +278,29 @@ void TestPanelHost::focusGoesToLastPanel()
 // A command handler may reload the very panel that sent the command.
 void TestPanelHost::reloadFromOwnCommand()
 {
+    // What a window switch does from inside a panel's command: the panel is
+    // reloaded and the retired views released. The view whose code is
+    // running survives until the command has returned, then is freed.
     QmlPanelHost host;
     host.Movie(fixture("panel_basic.qml"));
     host.SetVariable("nomall1", "Z");
-    connect(&host, &Panel::fsCommand, &host, [&host] { host.Movie(fixture("panel_basic.qml")); });
-    QMetaObject::invokeMethod(host.rootObject(), "send",
-                              Q_ARG(QVariant, QString("bascule")), Q_ARG(QVariant, QString()));
+    QPointer<QQuickWidget> sender = host.quickWidget();
+    bool aliveInHandler = false;
+    int runningInHandler = 0;
+    connect(&host, &Panel::fsCommand, &host, [&] {
+        host.Movie(fixture("panel_basic.qml"));
+        host.releaseRetiredViews();
+        aliveInHandler = !sender.isNull();
+        runningInHandler = QmlPanelHost::commandsRunning();
+    });
+    QObject *oldRoot = host.rootObject();
+    QMetaObject::invokeMethod(oldRoot, "send", Q_ARG(QVariant, QString("bascule")), Q_ARG(QVariant, QString()));
+    QVERIFY(aliveInHandler);
+    QCOMPARE(runningInHandler, 1);
+    QCOMPARE(QmlPanelHost::commandsRunning(), 0);
     QCOMPARE(host.GetVariable("nomall1"), QString("A"));
-    host.releaseRetiredViews();  // once its handler has returned
+    QTRY_VERIFY(sender.isNull());  // freed once the command returned, with no call from outside
+    QCOMPARE(host.retiredViews(), 0);
     QCOMPARE(host.GetVariable("nomall1"), QString("A"));
 }
 
@@ -588,6 +621,44 @@ void TestPanelHost::fitnessLabelsFollowAlleleNames()
         QCOMPARE(textsShowing(panel.root(), QString::fromUtf8(label)).size(), 1);
 }
 
+void TestPanelHost::textScrollsVisiblyAndByKeyboard_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("texte") << "texte.qml";
+    QTest::newRow("texte_derive") << "texte_derive.qml";
+}
+
+// On a 1366 x 768 screen the text does not fit its quadrant: its scroll bar
+// is plain to see, and the keyboard scrolls the text once the panel has the focus.
+void TestPanelHost::textScrollsVisiblyAndByKeyboard()
+{
+    QFETCH(QString, file);
+    ShownPanel panel(anim(file), QSize(683, 360));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    auto *bar = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollBar"));
+    QVERIFY(bar);
+    QQuickItem *view = bar->parentItem();
+    if (view->property("contentHeight").toReal() <= view->height() + 1)
+        QSKIP("the text fits at this size");
+    auto *handle = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollHandle"));
+    QVERIFY(handle);
+    QTRY_VERIFY(bar->isVisible() && handle->isVisible() && handle->opacity() >= 0.7);
+    QVERIFY(handle->width() >= 6);
+    QVERIFY(handle->property("color").value<QColor>().lightness() > 150);  // light on black
+
+    // The keyboard lands on the page's title; the keys it leaves scroll the page.
+    panel.host.SetFocus();
+    QTRY_VERIFY(view->window()->activeFocusItem() && view->isAncestorOf(view->window()->activeFocusItem()));
+    QTRY_COMPARE(handle->property("color").value<QColor>(), QColor(QStringLiteral("#f4c542")));
+    QCOMPARE(view->property("contentY").toReal(), 0.0);
+    QTest::keyClick(panel.host.quickWidget(), Qt::Key_PageDown);
+    QTRY_VERIFY(view->property("contentY").toReal() > 0);
+    QTest::keyClick(panel.host.quickWidget(), Qt::Key_End);
+    QTRY_COMPARE(view->property("contentY").toReal(), view->property("contentHeight").toReal() - view->height());
+    QTest::keyClick(panel.host.quickWidget(), Qt::Key_Home);
+    QTRY_COMPARE(view->property("contentY").toReal(), 0.0);
+}
+
 void TestPanelHost::fieldsHoldTheirLongestValues_data()
 {
     QTest::addColumn<QString>("file");
@@ -597,6 +668,11 @@ void TestPanelHost::fieldsHoldTheirLongestValues_data()
                                          {"w12", "0.0001"}, {"w22", "0.9995"}};
     QTest::newRow("controles_derive") << "controles_derive.qml"
                                       << Values{{"effectif", "10000000"}, {"nbgen", "200"}, {"f0", "0.9995"}};
+    // Values longer than those the fields were sized for.
+    QTest::newRow("controles, small frequencies") << "controles.qml"
+                                                  << Values{{"nbgen", "200"}, {"f0", "0.00005"}, {"w12", "0.0000125"}};
+    QTest::newRow("controles_derive, small frequency") << "controles_derive.qml"
+                                                       << Values{{"nbgen", "200"}, {"f0", "0.00005"}};
 }
 
 // At the size of a 1024 x 768 screen's quadrant, each number shows whole;
@@ -753,6 +829,73 @@ void TestPanelHost::aboutPage()
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(browser.grab().save(folder + "/auteurkv.png"));
     }
+}
+
+void TestPanelHost::nativePluginsRefused_data()
+{
+    // Where the qmldir naming the library lies, and how the panel reaches it.
+    QTest::addColumn<QString>("qmldir");
+    QTest::addColumn<QByteArray>("directives");
+    QTest::addColumn<QByteArray>("imports");
+    QTest::newRow("folder imported by path") << "lib/qmldir" << QByteArray("optional plugin markplugin\n")
+                                             << QByteArray("import \"lib\"\n");
+    QTest::newRow("the panel's own folder") << "qmldir" << QByteArray("plugin markplugin\n") << QByteArray();
+}
+
+// A library beside a panel, named by a qmldir, is never loaded: the panel
+// shows its error, the host goes on.
+void TestPanelHost::nativePluginsRefused()
+{
+    QFETCH(QString, qmldir);
+    QFETCH(QByteArray, directives);
+    QFETCH(QByteArray, imports);
+    QTemporaryDir folder;
+    const QString mark = folder.filePath(QStringLiteral("loaded"));
+    qputenv("BRALUNE_PLUGIN_MARK", QFile::encodeName(mark));
+    writeFile(folder.path(), qmldir, directives);
+    const QString libraryFolder = QFileInfo(folder.filePath(qmldir)).absolutePath();
+    QVERIFY(QFile::copy(QStringLiteral(BRALUNE_MARK_PLUGIN), libraryFolder + QStringLiteral("/libmarkplugin.so")));
+    writeFile(folder.path(), QStringLiteral("panel.qml"),
+              "import QtQuick\n" + imports + "Rectangle { property string nomall1: \"A\" }\n");
+
+    QmlPanelHost host;
+    host.Movie(folder.filePath(QStringLiteral("panel.qml")));
+    QVERIFY(!QFile::exists(mark));
+    QVERIFY2(host.errorText().contains(QStringLiteral("bibliothèque native")), qPrintable(host.errorText()));
+    QCOMPARE(host.GetVariable(QStringLiteral("nomall1")), QString());
+
+    // The same host loads a sound panel afterwards.
+    host.Movie(fixture("panel_basic.qml"));
+    QVERIFY(host.errorText().isEmpty());
+    qunsetenv("BRALUNE_PLUGIN_MARK");
+}
+
+// What a panel may use from its folder keeps working: a script, a component,
+// an image and a qmldir without plugin.
+void TestPanelHost::scriptsImagesAndComponentsFromThePanelFolder()
+{
+    QTemporaryDir folder;
+    writeFile(folder.path(), QStringLiteral("helper.js"), "function value() { return \"depuis le script\" }\n");
+    writeFile(folder.path(), QStringLiteral("Dot.qml"), "import QtQuick\nRectangle { width: 4; height: 4 }\n");
+    writeFile(folder.path(), QStringLiteral("parts/qmldir"), "Part 1.0 Part.qml\n");
+    writeFile(folder.path(), QStringLiteral("parts/Part.qml"), "import QtQuick\nItem { property string word: \"pièce\" }\n");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("picture.png"))));
+    writeFile(folder.path(), QStringLiteral("panel.qml"),
+              "import QtQuick\nimport \"helper.js\" as Helper\nimport \"parts\"\n"
+              "Rectangle {\n"
+              "  property string script: Helper.value()\n"
+              "  property string part: piece.word\n"
+              "  property string image: picture.status === Image.Ready ? \"prête\" : \"non\"\n"
+              "  Dot {}\n  Part { id: piece }\n  Image { id: picture; source: \"picture.png\"; asynchronous: false }\n"
+              "}\n");
+    QmlPanelHost host;
+    host.Movie(folder.filePath(QStringLiteral("panel.qml")));
+    QVERIFY2(host.errorText().isEmpty(), qPrintable(host.errorText()));
+    QCOMPARE(host.GetVariable(QStringLiteral("script")), QStringLiteral("depuis le script"));
+    QCOMPARE(host.GetVariable(QStringLiteral("part")), QStringLiteral("pièce"));
+    QCOMPARE(host.GetVariable(QStringLiteral("image")), QStringLiteral("prête"));
 }
 
 QTEST_MAIN(TestPanelHost)

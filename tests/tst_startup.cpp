@@ -43,6 +43,7 @@ private slots:
     void panelsRenderInSoftware();
     void quitSignals_data();
     void quitSignals();
+    void quitSignalsKeepWhatWasThere();
 };
 
 // Without the file the program starts all the same, with Qt's English texts.
@@ -101,6 +102,42 @@ void StartupTest::quitSignals()
     QTRY_COMPARE(calls, 1);
     QTest::qWait(50);
     QCOMPARE(calls, 1);
+}
+
+namespace {
+int customHandlerCalls = 0;
+void customHandler(int) { ++customHandlerCalls; }
+sighandler_t currentHandler(int signal)
+{
+    struct sigaction action = {};
+    sigaction(signal, nullptr, &action);
+    return action.sa_handler;
+}
+} // namespace
+
+// An ignored signal stays ignored (nohup), and every signal gets back what it
+// had before, not the default.
+void StartupTest::quitSignalsKeepWhatWasThere()
+{
+    const auto hup = std::signal(SIGHUP, SIG_IGN);
+    const auto intr = std::signal(SIGINT, customHandler);
+    const sighandler_t term = currentHandler(SIGTERM);
+    int calls = 0;
+    {
+        QuitSignals quit([&calls] { ++calls; });
+        QVERIFY(currentHandler(SIGHUP) == SIG_IGN);
+        QCOMPARE(::raise(SIGHUP), 0);
+        QTest::qWait(50);
+        QCOMPARE(calls, 0);
+        QCOMPARE(::raise(SIGINT), 0);
+        QTRY_COMPARE(calls, 1);
+        QCOMPARE(customHandlerCalls, 0);
+    }
+    QVERIFY(currentHandler(SIGHUP) == SIG_IGN);
+    QVERIFY(currentHandler(SIGINT) == &customHandler);
+    QVERIFY(currentHandler(SIGTERM) == term);
+    std::signal(SIGHUP, hup);
+    std::signal(SIGINT, intr);
 }
 
 QTEST_MAIN(StartupTest)

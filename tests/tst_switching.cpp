@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QQuickWidget>
 #include <QTextBrowser>
@@ -60,6 +61,9 @@ private slots:
     void quitClosesBoxesAndOpensNothingMore();
     void switchesKeepOnlyTheCurrentPanelViews();
     void missingAboutPageIsExplained();
+    void aboutPageListsEveryMenuItem();
+    // Last: the Quit event ends every event loop of the thread for good.
+    void sessionEndEndsTheProgram();
 };
 
 void SwitchingTest::windowsCreatedInOrder()
@@ -219,6 +223,56 @@ void SwitchingTest::quitProgramEndsFromAnyWindow()
         [&] { s.selection().Drivegntique1->trigger(); },
         [&] { emit s.drift().FlashBut->fsCommand("auteur", ""); },
         [&] { s.launcher().quitProgram(); },  // SIGTERM or the session ending, over the About window
+    };
+    script.start();
+    s.launcher().FormActivate();
+    QCOMPARE(s.launcher().Tag, 0);
+    QVERIFY(!s.program->FormAuteur->isVisible());
+    QVERIFY(!s.selection().isVisible() && !s.drift().isVisible());
+}
+
+// The About page tells the version and names every item of both windows' menus.
+void SwitchingTest::aboutPageListsEveryMenuItem()
+{
+    Started s;
+    QDir::setCurrent(QStringLiteral(BRALUNE_SOURCE_DIR));  // the page the program ships
+    TFormAuteur &about = *s.program->FormAuteur;
+    about.FormActivate();
+    const QString page = about.WebBrowser1->toPlainText().simplified();
+    QVERIFY2(page.contains(QStringLiteral("Version " BRALUNE_VERSION)), qPrintable(page));
+    for (SimulationWindow *window : {static_cast<SimulationWindow *>(&s.selection()), static_cast<SimulationWindow *>(&s.drift())}) {
+        const QList<QAction *> bar = window->menuBar()->actions();
+        for (QAction *entry : bar) {
+            if (!entry->menu())
+                continue;
+            const QList<QAction *> items = entry->menu()->actions();
+            for (QAction *item : items) {
+                if (item->isSeparator())
+                    continue;
+                const QString caption = item->text().remove(QLatin1Char('&'));
+                QVERIFY2(page.contains(caption), qPrintable(caption));
+                // Shortcuts whose key names need no translation ("Ctrl+M", "Alt+F4").
+                const QString keys = item->shortcut().toString(QKeySequence::PortableText);
+                if (QRegularExpression(QStringLiteral("^(Ctrl|Alt)\\+([A-Z]|F\\d+)$")).match(keys).hasMatch())
+                    QVERIFY2(page.contains(keys), qPrintable(caption + QLatin1Char(' ') + keys));
+            }
+        }
+    }
+}
+
+// The session manager's last word (Qt turns it into a Quit event for the
+// application, as when the session has really ended) ends the program from
+// whichever window and box is shown.
+void SwitchingTest::sessionEndEndsTheProgram()
+{
+    Started s;
+    StepScript script{
+        [&] { emit s.selection().FlashBut->fsCommand("bascule", ""); },
+        [&] { emit s.drift().FlashBut->fsCommand("auteur", ""); },
+        [&] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        },
     };
     script.start();
     s.launcher().FormActivate();

@@ -5,6 +5,7 @@
 #include "qmlpanelhost.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
+#include "uauteur.h"
 #include "uderive.h"
 #include "uprincipale.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QQuickWidget>
 #include <QDialog>
@@ -22,7 +24,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -97,8 +101,12 @@ private slots:
     void failingResetOneBoxWhileOpen();
     void shortcutsWorkInsidePanels();
     void missingPanelLeavesWindowUsable();
+    void switchingInsideAPanelCommand();
     void printing();
     void savingTheFigure();
+    void replacingAskedForTheFileWritten_data();
+    void replacingAskedForTheFileWritten();
+    void failedWriteKeepsTheOldFile();
     void unwritableFileChangesNothing_data();
     void unwritableFileChangesNothing();
     void copyingTheFigure();
@@ -106,6 +114,7 @@ private slots:
     void boxesShowPlainText_data();
     void boxesShowPlainText();
     void dialogsFitOnTheScreen();
+    void windowsCoverTheirOwnScreen();
 };
 
 void WindowsTest::layout_data()
@@ -175,7 +184,10 @@ void WindowsTest::menuBar()
         QVERIFY(window->Affichage1->actions()[6]->isSeparator());
         QCOMPARE(window->Tableaudesvaleurs1->text(), QStringLiteral("Tableau des valeurs"));
         QCOMPARE(window->Tableaudesvaleurs1->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
-        QCOMPARE(actionNames(window->Fentre1->actions()), QStringList({"Slectionnaturelle1", "Drivegntique1"}));
+        // "Réduire" comes after the two windows, beyond a separator.
+        QCOMPARE(actionNames(window->Fentre1->actions()), QStringList({"Slectionnaturelle1", "Drivegntique1", "", "Reduire1"}));
+        QCOMPARE(window->Reduire1->text(), QStringLiteral("Réduire"));
+        QCOMPARE(window->Reduire1->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
         QCOMPARE(actionNames(window->Menucach1->actions()), QStringList({"effacerecran", "affichecourbe"}));
         QVERIFY(!actionNames(bar).contains(QStringLiteral("Menucach1")));
 
@@ -532,6 +544,126 @@ void WindowsTest::savingTheFigure()
     QCOMPARE(window.store.numcourbe, 2);  // saving runs nothing
 }
 
+// The windows switch (and this one comes back, its panels reloaded) from
+// inside the handler of a command its control panel sent: the panel view
+// whose signal is running is freed only once the command has returned.
+void WindowsTest::switchingInsideAPanelCommand()
+{
+    Windows w;
+    Windows::activate(w.principale);
+    const QPointer<QQuickWidget> sender = w.principale.FlashBut->quickWidget();
+    QVERIFY(sender);
+    bool aliveInHandler = false;
+    connect(w.principale.FlashBut, &Panel::fsCommand, &w.principale, [&] {
+        Windows::activate(w.derive);
+        Windows::activate(w.principale);
+        aliveInHandler = !sender.isNull();
+    });
+    QMetaObject::invokeMethod(w.principale.FlashBut->rootObject(), "fsCommand", Q_ARG(QString, QStringLiteral("coche0")),
+                              Q_ARG(QString, QString()));
+    QVERIFY(aliveInHandler);
+    QTRY_VERIFY(sender.isNull());
+    QVERIFY(w.principale.FlashBut->quickWidget() && w.principale.FlashBut->errorText().isEmpty());
+}
+
+void WindowsTest::replacingAskedForTheFileWritten_data()
+{
+    // What the dialog returned and the filter chosen ("csv" for the curves'
+    // export), the files already there, the answer to a question; then the
+    // file that must be written and the question that must have been asked.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("suffix added, that file exists, Non") << "figure" << "svg" << QStringList{"figure.svg"} << false << "figure.svg" << true;
+    QTest::newRow("suffix added, that file exists, Oui") << "figure" << "svg" << QStringList{"figure.svg"} << true << "figure.svg" << true;
+    QTest::newRow("only the name as typed exists") << "figure" << "png" << QStringList{"figure"} << false << "figure.png" << false;
+    QTest::newRow("foreign extension kept, ours added") << "graphe.jpg" << "png" << QStringList{"graphe.jpg"} << false << "graphe.jpg.png" << false;
+    QTest::newRow("typed extension wins, exists, Non") << "graphe.PDF" << "png" << QStringList{"graphe.PDF"} << false << "graphe.PDF" << true;
+    QTest::newRow("nothing there") << "figure" << "pdf" << QStringList{} << false << "figure.pdf" << false;
+    QTest::newRow("curves: suffix added, exists, Non") << "courbes" << "csv" << QStringList{"courbes.csv"} << false << "courbes.csv" << true;
+    QTest::newRow("curves: suffix added, exists, Oui") << "courbes" << "csv" << QStringList{"courbes.csv"} << true << "courbes.csv" << true;
+    QTest::newRow("curves: only the name as typed exists") << "courbes" << "csv" << QStringList{"courbes"} << false << "courbes.csv" << false;
+}
+
+void WindowsTest::replacingAskedForTheFileWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, existing);
+    QFETCH(bool, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, asked);
+    Windows w;
+    SimulationWindow &window = w.principale;
+    Windows::activateAndRun(window);
+    QTemporaryDir folder;
+    const QByteArray old = "ancien contenu";
+    for (const QString &name : existing) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    w.dialogs.saveAnswer = folder.filePath(typed);
+    w.dialogs.replaceAnswer = answer;
+    const QHash<QString, QString> filters{{"png", "Image PNG (*.png)"},
+                                          {"svg", "Image vectorielle SVG (*.svg)"},
+                                          {"pdf", "Document PDF (*.pdf)"}};
+    w.dialogs.saveFilter = filters.value(filter);
+    (filter == QLatin1String("csv") ? window.Exporterlescourbes1 : window.Enregistrerlegraphique1)->trigger();
+    const QString target = QFileInfo(folder.filePath(written)).absoluteFilePath();
+    QCOMPARE(w.dialogs.replaceQuestions, asked ? QStringList{target} : QStringList{});
+    QVERIFY(w.dialogs.errors.isEmpty());
+    for (const QString &name : existing) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const bool replaced = name == written && answer;
+        QCOMPARE(file.readAll() == old, !replaced);
+    }
+    QFile result(target);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll() == old, asked && !answer);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), existing.size() + (existing.contains(written) ? 0 : 1));
+}
+
+void WindowsTest::failedWriteKeepsTheOldFile()
+{
+    // A write that fails half way (here the process's file size limit) leaves
+    // the existing file whole, and the message names the file and the reason.
+    Windows w;
+    SimulationWindow &window = w.principale;
+    Windows::activateAndRun(window);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("figure.png"));
+    const QByteArray old(2048, 'x');
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = window.saveFigureAs(target, FigureFormat::Png);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!saved_ok);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    const QString prefix = QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : l'écriture a échoué (")
+                               .arg(QDir::toNativeSeparators(target));
+    QVERIFY2(w.dialogs.errors.constFirst().startsWith(prefix), qPrintable(w.dialogs.errors.constFirst()));
+    QVERIFY(w.dialogs.errors.constFirst().size() > prefix.size() + 2);  // the system's reason
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("figure.png")});
+}
+
 void WindowsTest::unwritableFileChangesNothing_data()
 {
     QTest::addColumn<QString>("relative");
@@ -579,6 +711,12 @@ void WindowsTest::copyingTheFigure()
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(1600, 1200));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), figureImage(w.principale.figureInput()).convertToFormat(QImage::Format_RGB32));
+    // Said briefly, over the graph, then gone.
+    QLabel *notice = w.principale.notice();
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY(notice->text().startsWith(QStringLiteral("Graphique copié")));
+    QVERIFY(w.principale.DXGraph->rect().contains(notice->geometry()));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 5000);
 }
 
 void WindowsTest::exportingTheCurves()
@@ -615,6 +753,36 @@ void WindowsTest::exportingTheCurves()
     QVERIFY(!window.exportCurvesTo(folder.filePath(QStringLiteral("vide.csv"))));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vide.csv"))));
     QVERIFY(window.figureInput().caption.isEmpty());
+}
+
+// Run with two screens, the second left of and above the first (see
+// CMakeLists): a window covers the screen it is on, the About window is
+// centred on it.
+void WindowsTest::windowsCoverTheirOwnScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        QSKIP("one screen only: run by tst_windows_two_screens");
+    QScreen *left = nullptr;
+    QStringList found;
+    for (QScreen *screen : screens) {
+        found << QStringLiteral("%1 %2,%3").arg(screen->name()).arg(screen->geometry().x()).arg(screen->geometry().y());
+        if (screen->geometry().topLeft() == QPoint(-1280, -100))
+            left = screen;
+    }
+    QVERIFY2(left, qPrintable(found.join(QStringLiteral("; "))));
+    Windows w;
+    // Shown on the left screen first, as a window manager may place it.
+    w.principale.setGeometry(QRect(left->geometry().topLeft() + QPoint(100, 100), QSize(400, 300)));
+    Windows::activate(w.principale);
+    QCOMPARE(w.principale.screen(), left);
+    QCOMPARE(w.principale.geometry(), left->geometry());
+
+    TFormAuteur about;
+    QTimer::singleShot(0, &about, [&about] { about.close(); });
+    about.ShowModal(&w.principale);
+    // Within a few pixels: the window frame the platform adds.
+    QVERIFY((about.geometry().center() - left->geometry().center()).manhattanLength() <= 10);
 }
 
 QTEST_MAIN(WindowsTest)

@@ -1,11 +1,12 @@
 #include "dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -68,17 +69,12 @@ QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const 
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Neither Qt's dialog nor the desktop's may ask about the name as typed:
+    // the name actually written is settled afterwards and asked about once.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
-    // A name typed without extension takes the chosen filter's before the
-    // dialog asks whether to replace an existing file.
-    auto takeSuffixOf = [&dialog](const QString &nameFilter) {
-        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(nameFilter);
-        dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : QString());
-    };
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
     if (!filter.isEmpty())
         dialog.selectNameFilter(filter);
-    takeSuffixOf(dialog.selectedNameFilter());
     const QFileInfo file(proposed);
     dialog.setDirectory(file.absolutePath());
     dialog.selectFile(file.fileName());
@@ -87,4 +83,20 @@ QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const 
         return QString();
     filter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
+}
+
+bool BoxDialogs::confirmReplace(QWidget *parent, const QString &path)
+{
+    const QFileInfo file(path);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Remplacer le fichier ?"),
+                    QStringLiteral("Le fichier « %1 » existe déjà dans le dossier « %2 ».\n\nVoulez-vous le remplacer ?")
+                        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    box.setDefaultButton(no);  // Enter keeps the file
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }

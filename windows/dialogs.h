@@ -25,9 +25,12 @@ public:
     // A save-file dialog titled title, proposing the path proposed and
     // offering the name filters ("Image PNG (*.png)"...), filter chosen first.
     // Returns the path chosen, empty when the user cancels; filter then holds
-    // the filter chosen.
+    // the filter chosen. The dialog never asks about replacing a file: the
+    // caller settles the final name first, then asks with confirmReplace.
     virtual QString chooseSaveFile(QWidget *parent, const QString &title, const QString &proposed,
                                    const QStringList &filters, QString &filter) = 0;
+    // Asks whether the existing file at path may be replaced; true for "Oui".
+    virtual bool confirmReplace(QWidget *parent, const QString &path) = 0;
 };
 
 // The real boxes: QMessageBox, QPrintDialog and QFileDialog.
@@ -38,4 +41,5 @@ public:
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     QString chooseSaveFile(QWidget *parent, const QString &title, const QString &proposed, const QStringList &filters,
                            QString &filter) override;
+    bool confirmReplace(QWidget *parent, const QString &path) override;
 };

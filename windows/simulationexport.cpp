@@ -89,10 +89,18 @@ QString SimulationWindow::proposedPath(const QString &fallbackFolder, const QStr
     return QDir(last.isEmpty() ? fallbackFolder : last).filePath(fileName);
 }
 
+bool SimulationWindow::mayReplace(const QString &fileName)
+{
+    const QFileInfo target(fileName);
+    return !target.exists() || target.isDir() || context_.dialogs->confirmReplace(this, target.absoluteFilePath());
+}
+
 bool SimulationWindow::writeWholeFile(const QString &fileName, const QByteArray &bytes, const QString &message)
 {
+    // Written to a temporary file first and renamed over the target once
+    // complete; never written in place, so a failure leaves an existing file whole.
     QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);  // folders where no temporary file can be made
+    file.setDirectWriteFallback(false);
     if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
         *context_.lastSaveFolder = QFileInfo(fileName).absolutePath();
         return true;
@@ -101,7 +109,7 @@ bool SimulationWindow::writeWholeFile(const QString &fileName, const QByteArray 
     const QString reason = bytes.isEmpty() ? QStringLiteral("le contenu n'a pas pu être produit.")
                            : !QFileInfo(target.absolutePath()).isDir() ? QStringLiteral("son dossier n'existe pas ou plus.")
                            : target.isDir() ? QStringLiteral("un dossier porte déjà ce nom.")
-                                            : QStringLiteral("le dossier n'accepte pas l'écriture, ou le disque est plein.");
+                                            : QStringLiteral("l'écriture a échoué (%1).").arg(file.errorString());
     context_.dialogs->error(this, message.arg(QDir::toNativeSeparators(fileName)) + reason);
     return false;
 }
@@ -118,7 +126,7 @@ void SimulationWindow::Enregistrerlegraphique1Click()
                                                         filters, filter);
     if (fileName.isEmpty())
         return;
-    // The extension typed decides; without one, the filter chosen does and gives its extension.
+    // The extension typed decides; without one of ours, the filter chosen does and gives its extension.
     std::optional<FigureFormat> format = figureFormatOfName(fileName);
     if (!format) {
         format = FigureFormat::Png;
@@ -127,7 +135,8 @@ void SimulationWindow::Enregistrerlegraphique1Click()
                 format = f.format;
         fileName += QLatin1Char('.') + figureExtension(*format);
     }
-    saveFigureAs(fileName, *format);
+    if (mayReplace(fileName))
+        saveFigureAs(fileName, *format);
 }
 
 bool SimulationWindow::saveFigureAs(const QString &fileName, FigureFormat format)
@@ -140,6 +149,7 @@ bool SimulationWindow::saveFigureAs(const QString &fileName, FigureFormat format
 void SimulationWindow::Copierlegraphique1Click()
 {
     QApplication::clipboard()->setImage(figureImage(figureInput()));
+    showNotice(QStringLiteral("Graphique copié : collez-le dans un document (Ctrl+V)."));
 }
 
 bool SimulationWindow::curvesToExport()
@@ -164,7 +174,8 @@ void SimulationWindow::Exporterlescourbes1Click()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".csv");
-    exportCurvesTo(fileName);
+    if (mayReplace(fileName))
+        exportCurvesTo(fileName);
 }
 
 bool SimulationWindow::exportCurvesTo(const QString &fileName)

@@ -87,6 +87,9 @@ void SimulationWindow::buildMenus()
     Drivegntique1 = addItem(Fentre1, "Drivegntique1", QStringLiteral("Dérive génétique"), nullptr);
     for (QAction *item : {Slectionnaturelle1, Drivegntique1})
         item->setCheckable(true);
+    Fentre1->addSeparator();
+    Reduire1 = addItem(Fentre1, "Reduire1", QStringLiteral("Réduire"), &SimulationWindow::Reduire1Click);
+    Reduire1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
 
     Aide1 = bar->addMenu(QStringLiteral("&Aide"));
     Aide1->setObjectName(QStringLiteral("Aide1"));

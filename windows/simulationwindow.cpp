@@ -10,10 +10,13 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 QuadrantLayout quadrantsFor(int W, int H)
 {
@@ -118,8 +121,10 @@ void SimulationWindow::closeEvent(QCloseEvent *event)
 
 void SimulationWindow::FormActivate()
 {
+    // The whole of the screen the window is on, whatever its origin (a
+    // second screen left of the first starts at a negative x).
     const QRect screenRect = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    setGeometry(0, 0, screenRect.width(), screenRect.height());
+    setGeometry(screenRect);
     if (layout())
         layout()->activate();
     // Said by screen readers when the window appears, so a switch is heard.
@@ -136,8 +141,7 @@ void SimulationWindow::FormActivate()
         panel.host->Play();
         panel.host->SetFocus();
     }
-    // The launcher activates a window from its own loop, once the previous
-    // showing has returned: no panel code is on the stack here.
+    // Freed now, or once the panel command that led here has returned.
     for (const auto &panel : panels)
         panel.host->releaseRetiredViews();
     // Typing goes into the first field of the control panel, not the results.
@@ -214,6 +218,24 @@ void SimulationWindow::switchTo(int tag)
     Close();
 }
 
+void SimulationWindow::Reduire1Click()
+{
+    if (context_.minimizeProgram)
+        context_.minimizeProgram();
+    else
+        showMinimized();
+}
+
+void SimulationWindow::changeEvent(QEvent *event)
+{
+    // Brought back from the task bar: the launcher comes back too, under this window.
+    if (event->type() == QEvent::WindowStateChange && context_.restoreProgram
+        && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized)
+        && !(windowState() & Qt::WindowMinimized))
+        context_.restoreProgram();
+    QMainWindow::changeEvent(event);
+}
+
 void SimulationWindow::auteur1Click()
 {
     if (context_.showAbout)
@@ -249,6 +271,32 @@ bool SimulationWindow::refuseForces(ForcesCheck check)
     case ForcesCheck::MutationOutOfRange: warn(RunWarnings::kMutationRate); break;
     }
     return true;
+}
+
+void SimulationWindow::showNotice(const QString &text)
+{
+    if (!notice_) {
+        notice_ = new QLabel(DXGraph);
+        notice_->setObjectName(QStringLiteral("notice"));
+        notice_->setTextFormat(Qt::PlainText);
+        notice_->setWordWrap(true);
+        notice_->setAlignment(Qt::AlignCenter);
+        notice_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(20, 60, 60, 230);"
+                                              " border: 1px solid #8fe3d3; border-radius: 6px; padding: 8px; }"));
+        noticeTimer_ = new QTimer(this);
+        noticeTimer_->setSingleShot(true);
+        noticeTimer_->setInterval(3000);
+        connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+    }
+    notice_->setText(text);
+    notice_->setAccessibleName(text);
+    const int width = std::min(DXGraph->width() - 20, notice_->fontMetrics().horizontalAdvance(text) + 40);
+    notice_->setFixedWidth(std::max(width, 40));
+    notice_->adjustSize();
+    notice_->move((DXGraph->width() - notice_->width()) / 2, DXGraph->height() - notice_->height() - 12);
+    notice_->show();
+    notice_->raise();
+    noticeTimer_->start();
 }
 
 void SimulationWindow::warn(const QString &text)

@@ -20,6 +20,7 @@ class DrawingSurface;
 class Panel;
 class QAction;
 class QFrame;
+class QLabel;
 class QMenu;
 class QTimer;
 class QmlPanelHost;
@@ -36,6 +37,9 @@ struct WindowContext {
     // The folder a figure or curves were last saved to in this session, shared
     // by both windows; null gives each window a memory of its own.
     std::shared_ptr<QString> lastSaveFolder;
+    // Minimises the whole program, and brings all of it back as it was; null:
+    // this window alone.
+    std::function<void()> minimizeProgram, restoreProgram;
 };
 
 // Where a window's quadrants go on a client area of W x H pixels.
@@ -85,6 +89,9 @@ public:
     void Effacerlescourbesmmorises1Click();
     void Quitter1Click();
     void auteur1Click();
+    // "Réduire" (Ctrl+M): the whole program goes to the task bar, so that the
+    // teacher can show another program; it comes back exactly as it was.
+    void Reduire1Click();
     void Imprimer1Click();
     // Prints on a printer already chosen; false (and a message) when it cannot start.
     bool printOn(QPrinter &printer);
@@ -119,6 +126,11 @@ public:
     // The empty graph frame.
     void effacerecranClick();
 
+    // A short message over the graph for a few seconds, such as a confirmation.
+    void showNotice(const QString &text);
+    // The message showNotice shows, for tests; hidden when there is none.
+    QLabel *notice() const { return notice_; }
+
     // Replaces the panels the runs talk to (tests use in-memory panels).
     void attachPanels(Panel *controls, Panel *results);
 
@@ -135,6 +147,7 @@ public:
     QAction *Enregistrerlegraphique1 = nullptr, *Copierlegraphique1 = nullptr, *Exporterlescourbes1 = nullptr;
     QAction *Tableaudesvaleurs1 = nullptr;
     QAction *Courbethorique1 = nullptr;
+    QAction *Reduire1 = nullptr;
 
     QString repertoire;
     CurveStore store;
@@ -188,6 +201,7 @@ protected:
     virtual TheoryLayer theoryOf(const RunRecord &run) const = 0;
 
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus();
@@ -203,6 +217,8 @@ private:
     QString proposedPath(const QString &fallbackFolder, const QString &fileName) const;
     // True when memory rows hold curves; otherwise says there is nothing to export.
     bool curvesToExport();
+    // Asks before an existing file is replaced; true when fileName may be written.
+    bool mayReplace(const QString &fileName);
     // Writes a whole file at once; false, with message prefixed to the reason, when it cannot.
     bool writeWholeFile(const QString &fileName, const QByteArray &bytes, const QString &message);
 
@@ -216,4 +232,6 @@ private:
     bool closingByProgram_ = false;
     QString lastResetError_;
     bool errorBoxOpen_ = false;
+    QLabel *notice_ = nullptr;
+    QTimer *noticeTimer_ = nullptr;
 };

@@ -11,17 +11,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 out="$build/test-output"
 mkdir -p "$out"
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill -9 $app 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
+source "$here/../../scripts/xvfb.sh"
+trap 'kill ${xvfb:-} 2>/dev/null || true; [ -n "${app:-}" ] && kill -9 $app 2>/dev/null || true' EXIT
+start_xvfb 1280x800x24 "$out/xvfb.log"
 
 # A French desktop, as in most classrooms: decimal commas in the process locale.
-export DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
+export QT_QPA_PLATFORM=xcb LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
 
 # Sends SIGTERM and waits for the program to end; a generous limit, not a speed check.
 terminate() {

@@ -1,0 +1,70 @@
+#include "commandline.h"
+
+namespace {
+
+// Qt's options that QApplication reads itself, with and without a value.
+const QStringList kQtOptionsWithValue{QStringLiteral("-platform"), QStringLiteral("-platformpluginpath"),
+                                      QStringLiteral("-platformtheme"), QStringLiteral("-display"),
+                                      QStringLiteral("-style"), QStringLiteral("-stylesheet"),
+                                      QStringLiteral("-qwindowgeometry"), QStringLiteral("-geometry"),
+                                      QStringLiteral("-qwindowtitle"), QStringLiteral("-qwindowicon"),
+                                      QStringLiteral("-session"), QStringLiteral("-name")};
+const QStringList kQtFlags{QStringLiteral("-reverse"), QStringLiteral("-nograb"), QStringLiteral("-dograb"),
+                           QStringLiteral("-sync")};
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    for (qsizetype i = 0; i < arguments.size() && line.error.isEmpty(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            line.help = true;
+        } else if (argument == QLatin1String("--version")) {
+            line.version = true;
+        } else if (argument == QLatin1String("--panels")) {
+            if (i + 1 < arguments.size() && !arguments[i + 1].isEmpty())
+                line.panels = arguments[++i];
+            else
+                line.error = QStringLiteral("l'option --panels attend un dossier");
+        } else if (argument.startsWith(QLatin1String("--panels="))) {
+            line.panels = argument.mid(9);
+            if (line.panels.isEmpty())
+                line.error = QStringLiteral("l'option --panels attend un dossier");
+        } else if (kQtOptionsWithValue.contains(argument)) {
+            ++i;
+        } else if (kQtFlags.contains(argument)) {
+        } else if (argument.startsWith(QLatin1Char('-'))) {
+            line.error = QStringLiteral("option inconnue : %1").arg(argument);
+        } else {
+            line.error = QStringLiteral("argument inattendu : %1").arg(argument);
+        }
+    }
+    return line;
+}
+
+QString versionText()
+{
+    return QStringLiteral("Bralune " BRALUNE_VERSION);
+}
+
+QString helpText(const QString &installedFolder)
+{
+    return QStringLiteral(
+               "Utilisation : bralune [--panels DOSSIER]\n"
+               "Bralune montre comment la fréquence d'un allèle évolue au fil des générations :\n"
+               "sélection naturelle et dérive génétique.\n"
+               "\n"
+               "Options :\n"
+               "  --panels DOSSIER  lit les panneaux et la page « À propos » dans DOSSIER/anims/\n"
+               "                    (DOSSIER peut aussi être ce dossier anims lui-même)\n"
+               "  --version         affiche la version et s'arrête\n"
+               "  -h, --help        affiche cette aide et s'arrête\n"
+               "\n"
+               "Sans --panels, les panneaux sont cherchés dans le dossier anims/ du dossier\n"
+               "courant s'il contient des panneaux de Bralune, sinon dans le dossier installé\n"
+               "avec le programme :\n"
+               "  %1/anims/\n")
+        .arg(installedFolder);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. It is read before any window or display
+// exists, so that --help and --version work on a server or over ssh.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    QString panels;  // --panels DIR, empty when not given
+    QString error;   // a French message when the line cannot be understood
+};
+
+// Reads the arguments after the program name. Qt's own options (-platform,
+// -display, -session...) are let through for QApplication.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// "Bralune 1.0.0".
+QString versionText();
+// The short French usage printed by --help; installedFolder is where the
+// installed panels are looked for.
+QString helpText(const QString &installedFolder);

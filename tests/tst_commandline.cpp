@@ -1,0 +1,91 @@
+// The command line: options understood, and --help, --version and a wrong
+// option answered by the real program without a display.
+#include "commandline.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parsing_data();
+    void parsing();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+};
+
+void CommandLineTest::parsing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<QString>("panels");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("nothing") << QStringList{} << false << false << "" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << true << false << "" << "";
+    QTest::newRow("-h") << QStringList{"-h"} << true << false << "" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << false << true << "" << "";
+    QTest::newRow("--panels DIR") << QStringList{"--panels", "/srv/classe"} << false << false << "/srv/classe" << "";
+    QTest::newRow("--panels=DIR") << QStringList{"--panels=classe"} << false << false << "classe" << "";
+    QTest::newRow("Qt's options pass") << QStringList{"-platform", "offscreen", "-reverse", "--panels", "x", "-session", "id"}
+                                       << false << false << "x" << "";
+    QTest::newRow("--panels without folder") << QStringList{"--panels"} << false << false << ""
+                                             << "l'option --panels attend un dossier";
+    QTest::newRow("unknown option") << QStringList{"--plein-ecran"} << false << false << "" << "option inconnue : --plein-ecran";
+    QTest::newRow("stray argument") << QStringList{"figure.png"} << false << false << "" << "argument inattendu : figure.png";
+}
+
+void CommandLineTest::parsing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    QFETCH(QString, panels);
+    QFETCH(QString, error);
+    const CommandLine line = parseCommandLine(arguments);
+    QCOMPARE(line.help, help);
+    QCOMPARE(line.version, version);
+    QCOMPARE(line.panels, panels);
+    QCOMPARE(line.error, error);
+}
+
+void CommandLineTest::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--version") << "--version" << 0 << "^Bralune 1\\.0\\.0\\n$" << "^$";
+    QTest::newRow("--help") << "--help" << 0 << "^Utilisation : bralune.*--panels DOSSIER.*share/bralune/anims/\\n$" << "^$";
+    QTest::newRow("unknown") << "--inconnue" << 2 << "^$" << "option inconnue : --inconnue";
+}
+
+void CommandLineTest::answersWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    // No display at all, and a platform that would need one: opening any
+    // window would fail.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(BRALUNE_BINARY_DIR "/bralune"), {option});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(program.readAllStandardError());
+    const auto matches = [](const QString &pattern, const QString &text) {
+        return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(text).hasMatch();
+    };
+    QVERIFY2(matches(out, stdOut), qPrintable(stdOut));
+    QVERIFY2(matches(err, stdErr), qPrintable(stdErr));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
