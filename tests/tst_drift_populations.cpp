@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -39,9 +40,15 @@ private slots:
     void outcomeOfFinalFrequency();
     void sentence_data();
     void sentence();
+    void sentenceAtGeneration();
     void launchIsTheSingleRunRepeated();
     void fixedStartTallies_data();
     void fixedStartTallies();
+    void threadsDoNotChangeTheLaunch_data();
+    void threadsDoNotChangeTheLaunch();
+    void lastTenFillTheMemoryRows();
+    void cancelledLaunchGivesNothing();
+    void tallyAtAGeneration();
     void refusesPopulationsOutOfRange_data();
     void refusesPopulationsOutOfRange();
 };
@@ -94,6 +101,15 @@ void TestDriftPopulations::sentence_data()
            "les deux allèles restent présents dans 0.";
 }
 
+void TestDriftPopulations::sentenceAtGeneration()
+{
+    QCOMPARE(QString::fromStdString(tallySentence(tallyOf(12, 13, 82), "A", 19)),
+             QStringLiteral("Sur 107 populations, à la 19e génération : l'allèle 'A' est fixé dans 12, perdu dans 13 ; "
+                            "les deux allèles restent présents dans 82."));
+    QVERIFY(QString::fromStdString(tallySentence(tallyOf(0, 0, 2), "A", 1)).startsWith(
+        QStringLiteral("Sur 2 populations, à la 1re génération : ")));
+}
+
 void TestDriftPopulations::sentence()
 {
     QFETCH(DriftTally, tally);
@@ -133,6 +149,111 @@ void TestDriftPopulations::launchIsTheSingleRunRepeated()
     QCOMPARE(launch.tally.bothPresent, singles.bothPresent);
 }
 
+void TestDriftPopulations::threadsDoNotChangeTheLaunch_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::newRow("gene by gene") << 300;
+    QTest::newRow("binomial") << 50'000;
+}
+
+void TestDriftPopulations::threadsDoNotChangeTheLaunch()
+{
+    // 200 populations on one thread and on four, from the same clock: the
+    // same histories, rows written, runs heard of and tally.
+    QFETCH(int, effectif);
+    struct Outcome {
+        CurveStore store;
+        DriftLaunch launch;
+        QList<int> heard;  // (memory row, population) pairs, flattened
+    };
+    const auto launchOn = [effectif](int threads) {
+        Outcome o;
+        o.store.numcourbe = 4;
+        RandomSource random(replayClock(99));
+        o.launch = runPopulations(200, 120, effectif, 0.3, random, o.store,
+                                  [&o](int row, const DriftResult &, int population) { o.heard << row << population; },
+                                  threads);
+        return o;
+    };
+    const Outcome one = launchOn(1), four = launchOn(4);
+    QCOMPARE(four.launch.trajectories.populations(), 200);
+    for (int i = 0; i < 200; ++i)
+        for (int g = 0; g <= 120; ++g)
+            QVERIFY2(four.launch.trajectories.at(i, g) == one.launch.trajectories.at(i, g),
+                     qPrintable(QStringLiteral("population %1, generation %2").arg(i).arg(g)));
+    for (int r = 0; r <= CurveStore::kMemoryRows; ++r)
+        for (int g = 0; g <= 120; ++g)
+            QVERIFY(four.store.courbes[r][g] == one.store.courbes[r][g]);
+    QCOMPARE(four.store.numcourbe, one.store.numcourbe);
+    QCOMPARE(four.heard, one.heard);
+    QCOMPARE(four.launch.tally.fixed, one.launch.tally.fixed);
+    QCOMPARE(four.launch.tally.lost, one.launch.tally.lost);
+    QCOMPARE(four.launch.tally.bothPresent, one.launch.tally.bothPresent);
+    QCOMPARE(four.launch.last.finalP, one.launch.last.finalP);
+}
+
+void TestDriftPopulations::lastTenFillTheMemoryRows()
+{
+    // 25 populations from row 3: the last ten go to rows 3..10, 1, 2 in
+    // launch order, the 25th being the newest curve; each is the single run
+    // of its turn on the clock.
+    RandomSource launchRandom(replayClock(5)), singleRandom(replayClock(5));
+    CurveStore store, singles;
+    store.numcourbe = singles.numcourbe = 3;
+    QList<int> heard;
+    const DriftLaunch launch = runPopulations(25, 100, 20, 0.5, launchRandom, store,
+                                              [&heard](int row, const DriftResult &, int population) {
+                                                  heard << row << population;
+                                              });
+    QCOMPARE(heard, (QList<int>{3, 15, 4, 16, 5, 17, 6, 18, 7, 19, 8, 20, 9, 21, 10, 22, 1, 23, 2, 24}));
+    QCOMPARE(store.numcourbe, 3);
+    for (int i = 0; i < 25; ++i) {
+        CurveStore single;
+        single.numcourbe = 1;
+        runDrift(100, 20, 0.5, singleRandom, single);
+        for (int g = 0; g <= 100; ++g)
+            QVERIFY(launch.trajectories.at(i, g) == single.courbes[0][g]);
+        if (i >= 15)
+            for (int g = 0; g <= 100; ++g)
+                QVERIFY(store.courbes[(i - 15 + 2) % 10 + 1][g] == single.courbes[0][g]);
+    }
+    for (int g = 0; g <= 100; ++g)
+        QVERIFY(store.courbes[0][g] == launch.trajectories.at(24, g));
+}
+
+void TestDriftPopulations::cancelledLaunchGivesNothing()
+{
+    DriftPlan plan{50, 100, 100, 0.5};
+    RandomSource random(replayClock(8));
+    const std::vector<uint32_t> seeds = launchSeeds(random, plan.populations, plan.generations);
+    LaunchControl control;
+    control.cancel = true;
+    QVERIFY(!computeLaunch(plan, seeds, 2, &control));
+    LaunchControl open;
+    const std::optional<DriftTrajectories> done = computeLaunch(plan, seeds, 2, &open);
+    QVERIFY(done);
+    QCOMPARE(open.populationsDone.load(), 50);
+}
+
+void TestDriftPopulations::tallyAtAGeneration()
+{
+    // Three hand-made histories: fixed at 2, lost at 3, still present.
+    DriftTrajectories t(3, 4);
+    const double histories[3][5] = {{0.5, 0.75, 1, 1, 1}, {0.5, 0.25, 0.25, 0, 0}, {0.5, 0.5, 0.25, 0.5, 0.75}};
+    for (int i = 0; i < 3; ++i)
+        std::copy(histories[i], histories[i] + 5, t.curve(i));
+    const struct {
+        int generation, fixed, lost, present;
+    } expected[] = {{0, 0, 0, 3}, {2, 1, 0, 2}, {3, 1, 1, 1}, {4, 1, 1, 1}};
+    for (const auto &e : expected) {
+        const DriftTally tally = t.tallyAt(e.generation);
+        QCOMPARE(tally.populations, 3);
+        QCOMPARE(tally.fixed, e.fixed);
+        QCOMPARE(tally.lost, e.lost);
+        QCOMPARE(tally.bothPresent, e.present);
+    }
+}
+
 void TestDriftPopulations::fixedStartTallies_data()
 {
     QTest::addColumn<double>("f0");
@@ -163,7 +284,7 @@ void TestDriftPopulations::refusesPopulationsOutOfRange_data()
 {
     QTest::addColumn<int>("populations");
     QTest::newRow("0") << 0;
-    QTest::newRow("11") << 11;
+    QTest::newRow("1001") << 1001;
     QTest::newRow("negative") << -1;
 }
 

@@ -280,9 +280,9 @@ void DriftWindowTest::populationsField_data()
     QTest::newRow("1") << QStringList{"0.5", "1"} << "" << "" << 1;
     QTest::newRow("10") << QStringList{"0.5", "10"} << "" << "" << 10;
     QTest::newRow("0") << QStringList{"0.5", "0"} << RunWarnings::kPopulations << "" << 0;
-    QTest::newRow("11") << QStringList{"0.5", "11"} << RunWarnings::kPopulations << "" << 0;
+    QTest::newRow("1001") << QStringList{"0.5", "1001"} << RunWarnings::kPopulations << "" << 0;
     QTest::newRow("negative") << QStringList{"0.5", "-2"} << RunWarnings::kPopulations << "" << 0;
-    QTest::newRow("f0 refused first") << QStringList{"2", "11"} << RunWarnings::kFrequency << "" << 0;
+    QTest::newRow("f0 refused first") << QStringList{"2", "1001"} << RunWarnings::kFrequency << "" << 0;
     QTest::newRow("abc") << QStringList{"0.5", "abc"} << "" << "'abc' is not a valid integer value" << 0;
     QTest::newRow("decimal") << QStringList{"0.5", "2.5"} << "" << "'2.5' is not a valid integer value" << 0;
     QTest::newRow("f0 read first") << QStringList{"x", "abc"} << "" << "'x' is not a valid floating point value" << 0;
@@ -366,7 +366,7 @@ void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
     // A launch refused by a warning leaves no tally of an earlier one.
     d.window.store.raz = false;
     d.window.affichecourbeClick();
-    d.controls.values.insert("nbpop", "11");
+    d.controls.values.insert("nbpop", "1001");
     d.window.affichecourbeClick();
     QCOMPARE(d.dialogs.warnings, QStringList{RunWarnings::kPopulations});
     QVERIFY(d.result("bilan").isEmpty());

@@ -88,7 +88,7 @@ void TFormDerive::affichecourbeClick()
 
         publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
         const int generations = generationsFor(nbgen);
-        const auto recordRun = [this](int row, const DriftResult &population) {
+        const auto recordRun = [this](int row, const DriftResult &population, int) {
             RunRecord record = runRecord();
             record.effectif = effectif;
             record.lossGeneration = population.lossGeneration;
