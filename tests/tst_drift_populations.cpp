@@ -1,6 +1,7 @@
 // Several drift populations in one launch: the tally, its sentence, and the
 // launch as the single run repeated.
 #include "driftpopulations.h"
+#include "populationsummary.h"
 
 #include <QtTest>
 
@@ -49,6 +50,9 @@ private slots:
     void lastTenFillTheMemoryRows();
     void cancelledLaunchGivesNothing();
     void tallyAtAGeneration();
+    void summaryOfHandMadeHistories();
+    void neutralTheory_data();
+    void neutralTheory();
     void refusesPopulationsOutOfRange_data();
     void refusesPopulationsOutOfRange();
 };
@@ -252,6 +256,67 @@ void TestDriftPopulations::tallyAtAGeneration()
         QCOMPARE(tally.lost, e.lost);
         QCOMPARE(tally.bothPresent, e.present);
     }
+}
+
+void TestDriftPopulations::summaryOfHandMadeHistories()
+{
+    // Fixed at 2, lost at 3, still present, lost at 2; values by hand.
+    DriftTrajectories t(4, 4);
+    const double histories[4][5] = {
+        {0.5, 0.75, 1, 1, 1}, {0.5, 0.25, 0.25, 0, 0}, {0.5, 0.5, 0.25, 0.5, 0.75}, {0.5, 0.25, 0, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        std::copy(histories[i], histories[i] + 5, t.curve(i));
+    const struct {
+        int generation, fixed, lost, present, fixations;
+        double meanFixation;
+        int losses;
+        double meanLoss, heterozygosity;
+    } expected[] = {
+        {0, 0, 0, 4, 0, 0, 0, 0, 0.5},
+        {2, 1, 1, 2, 1, 2, 1, 2, (2 * 0.25 * 0.75 + 2 * 0.25 * 0.75) / 4},
+        {4, 1, 2, 1, 1, 2, 2, 2.5, 2 * 0.75 * 0.25 / 4},
+    };
+    for (const auto &e : expected) {
+        const PopulationSummary s = summarizePopulations(t, e.generation);
+        const QByteArray at = QByteArray::number(e.generation);
+        QVERIFY2(s.generation == e.generation, at);
+        QVERIFY2(s.tally.fixed == e.fixed && s.tally.lost == e.lost && s.tally.bothPresent == e.present, at);
+        QVERIFY2(s.fixations == e.fixations && s.meanFixationGeneration == e.meanFixation, at);
+        QVERIFY2(s.losses == e.losses && s.meanLossGeneration == e.meanLoss, at);
+        QVERIFY2(s.meanHeterozygosity == e.heterozygosity, at);
+    }
+}
+
+void TestDriftPopulations::neutralTheory_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<double>("fixation");
+    QTest::addColumn<double>("loss");
+    // Values computed by hand (64 ln 2, 3600 ln(10/9), 40 ln 10 / 0.9), and
+    // the limits 4N and 0 at the ends.
+    QTest::newRow("Buri, N 16, 1/2") << 16 << 0.5 << 44.3614195558365 << 44.3614195558365;
+    QTest::newRow("N 100, 0.1") << 100 << 0.1 << 379.2978563681746 << 102.33711524417978;
+    QTest::newRow("N 100, 0") << 100 << 0.0 << 400.0 << 0.0;
+    QTest::newRow("N 100, 1") << 100 << 1.0 << 0.0 << 400.0;
+    // One copy in 2 x 10^7 genes: ln(1 - p) must not lose its digits.
+    QTest::newRow("N 1e7, one copy") << 10'000'000 << 0.5e-7 << 4e7 * (1 - 0.25e-7)
+                                        << 4e7 * 0.5e-7 * std::log(2e7) / (1 - 0.5e-7);
+}
+
+void TestDriftPopulations::neutralTheory()
+{
+    QFETCH(int, effectif);
+    QFETCH(double, p);
+    QFETCH(double, fixation);
+    QFETCH(double, loss);
+    const auto close = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
+    QVERIFY2(close(kimuraOhtaFixationTime(effectif, p), fixation),
+             qPrintable(QString::number(kimuraOhtaFixationTime(effectif, p), 'g', 17)));
+    QVERIFY2(close(kimuraOhtaLossTime(effectif, p), loss),
+             qPrintable(QString::number(kimuraOhtaLossTime(effectif, p), 'g', 17)));
+    // Buri's 16 flies from 1/2: 0.5 (31/32)^19 after 19 generations, by hand.
+    QVERIFY(close(expectedHeterozygosity(0.5, 16, 19), 0.27352221144935407));
 }
 
 void TestDriftPopulations::fixedStartTallies_data()
