@@ -6,7 +6,10 @@ import QtQuick.Layouts
 // "À propos". The first field of the left box has the keyboard focus; Tab
 // goes through the fields, then the buttons. "Lancer", or Return or Enter in
 // a field, emits `command("lancer")`; the other buttons emit "bascule" and
-// "auteur". The document forwards `command` as its fsCommand.
+// "auteur". The document forwards `command` as its fsCommand. Optional
+// `extraFields` live in a third box that takes the place of the two while it
+// is open; a button above the others opens and closes it, and says closed
+// what its fields hold (`extraSummary`).
 PanelFrame {
     id: panel
 
@@ -20,6 +23,11 @@ PanelFrame {
     // The longest value a field of each box is meant to take.
     property alias leftLongestValue: leftBox.longestValue
     property alias rightLongestValue: rightBox.longestValue
+    property alias extraTitle: extraBox.title
+    property alias extraFields: extraBox.fields
+    property alias extraLongestValue: extraBox.longestValue
+    property string extraSummary
+    property bool extraOpen: false
 
     signal command(string name)
 
@@ -44,6 +52,7 @@ PanelFrame {
             id: columns
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: !panel.extraOpen
 
             readonly property real gap: panel.u * 0.8
 
@@ -68,6 +77,27 @@ PanelFrame {
                 hint: "Touche Entrée\u00a0: lancer la simulation"
                 onAccepted: panel.command("lancer")
             }
+        }
+
+        FieldGroup {
+            id: extraBox
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: panel.extraOpen
+            unit: panel.u
+            hint: "Touche Entrée\u00a0: lancer la simulation"
+            onAccepted: panel.command("lancer")
+        }
+
+        // Its summary may be cut short; the open box shows every value.
+        PanelButton {
+            Layout.fillWidth: true
+            implicitWidth: panel.u * 4
+            visible: extraBox.fields.length > 0
+            unit: panel.u * 0.9
+            text: panel.extraOpen ? "\u25c2 Retour aux autres réglages"
+                                  : "\u25b8 " + extraBox.title + "\u00a0: " + panel.extraSummary
+            onClicked: panel.extraOpen = !panel.extraOpen
         }
 
         // The buttons are laid out in an item of their own, not directly in the

@@ -15,6 +15,9 @@ ControlPanel {
     property string w11: "1"
     property string w12: "1"
     property string w22: "0.8"
+    // Mutation, optional: rates per gene and per generation, allele 1 -> 2 and 2 -> 1.
+    property string mu12: "0"
+    property string mu21: "0"
 
     signal fsCommand(string command, string args)
 
@@ -56,6 +59,24 @@ ControlPanel {
             label: "Valeur sélective " + root.nomall2 + "//\u2060" + root.nomall2
             text: root.w22
             onEdited: root.w22 = text
+        }
+    ]
+
+    extraTitle: "Mutation (facultatif)"
+    extraLongestValue: "0.9995"
+    extraSummary: "taux " + root.mu12 + ", " + root.mu21
+    extraFields: [
+        PanelField {
+            label: "Taux de mutation " + root.nomall1 + "\u00a0→\u00a0" + root.nomall2
+                   + " (par gène et par génération)"
+            text: root.mu12
+            onEdited: root.mu12 = text
+        },
+        PanelField {
+            label: "Taux de mutation " + root.nomall2 + "\u00a0→\u00a0" + root.nomall1
+                   + " (par gène et par génération)"
+            text: root.mu21
+            onEdited: root.mu21 = text
         }
     ]
 }

@@ -15,6 +15,13 @@ ControlPanel {
     property string f0: "0.5"
     // How many populations one launch runs side by side; the last ten fill the memory rows.
     property string nbpop: "1"
+    // Selection and mutation, optional: fitnesses of the three genotypes and
+    // mutation rates per gene and per generation, allele 1 -> 2 and 2 -> 1.
+    property string w11: "1"
+    property string w12: "1"
+    property string w22: "1"
+    property string mu12: "0"
+    property string mu21: "0"
 
     signal fsCommand(string command, string args)
 
@@ -51,6 +58,40 @@ ControlPanel {
             label: "Nombre de populations (1\u00a0à\u00a01000)"
             text: root.nbpop
             onEdited: root.nbpop = text
+        }
+    ]
+
+    extraTitle: "Sélection et mutation (facultatif)"
+    extraLongestValue: "0.9995"
+    extraSummary: "valeurs " + root.w11 + ", " + root.w12 + ", " + root.w22
+                  + " ; mutations " + root.mu12 + ", " + root.mu21
+    extraFields: [
+        PanelField {
+            label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall1
+            text: root.w11
+            onEdited: root.w11 = text
+        },
+        PanelField {
+            label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall2
+            text: root.w12
+            onEdited: root.w12 = text
+        },
+        PanelField {
+            label: "Valeur sélective " + root.nomall2 + "//\u2060" + root.nomall2
+            text: root.w22
+            onEdited: root.w22 = text
+        },
+        PanelField {
+            label: "Taux de mutation " + root.nomall1 + "\u00a0→\u00a0" + root.nomall2
+                   + " (par gène et par génération)"
+            text: root.mu12
+            onEdited: root.mu12 = text
+        },
+        PanelField {
+            label: "Taux de mutation " + root.nomall2 + "\u00a0→\u00a0" + root.nomall1
+                   + " (par gène et par génération)"
+            text: root.mu21
+            onEdited: root.mu21 = text
         }
     ]
 }

@@ -13,6 +13,9 @@ TextPanel {
         "Si p est la fréquence de l'allèle\u00a01 et q\u00a0=\u00a01\u00a0−\u00a0p celle de l'allèle\u00a02, les génotypes "
         + "sont dans les proportions p², 2pq et q² (Hardy-Weinberg). À chaque génération, "
         + "les génotypes les plus favorisés laissent plus de descendants : leurs allèles "
-        + "deviennent plus fréquents et p change. Sans hasard : mêmes valeurs, même courbe."
+        + "deviennent plus fréquents et p change. Sans hasard : mêmes valeurs, même courbe.",
+        "Facultatif\u00a0: les taux de mutation changent à chaque génération quelques gènes d'un "
+        + "allèle en l'autre. La «\u00a0Courbe théorique\u00a0» du menu Affichage montre la fréquence "
+        + "d'équilibre, quand la population en atteint une."
     ]
 }

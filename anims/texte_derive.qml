@@ -16,6 +16,10 @@ TextPanel {
         + "plus cela arrive vite : comparez N\u00a0=\u00a010 et N\u00a0=\u00a01000.",
         "Pour comparer, lancez jusqu'à 1000 populations à la fois : le bilan compte celles où "
         + "l'allèle\u00a01 est fixé, perdu ou encore présent ; sur beaucoup de populations, il est "
-        + "fixé dans une part proche de sa fréquence initiale."
+        + "fixé dans une part proche de sa fréquence initiale.",
+        "Facultatif\u00a0: les valeurs sélectives des trois génotypes favorisent un allèle, et les "
+        + "taux de mutation changent à chaque génération quelques gènes d'un allèle en l'autre. "
+        + "Avec la «\u00a0Courbe théorique\u00a0» du menu Affichage, comparez au calcul d'une "
+        + "population infinie\u00a0: dans une petite population, un allèle favorisé est souvent perdu."
     ]
 }

@@ -7,7 +7,7 @@
 namespace {
 
 // At p = 0.5 half of the draws count: neither branch is predictable.
-const uint64_t kHalfThreshold = lcg::drawThreshold(kDrawBound, 5000);
+const uint64_t kHalfThreshold = allele1Threshold(0.5);
 
 template <typename CountFn>
 void countGeneration(benchmark::State &state, CountFn count)

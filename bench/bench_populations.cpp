@@ -8,7 +8,7 @@
 namespace {
 
 // Arguments: N, generations, populations; from f0 = 0.5 so that no allele is lost.
-void DriftPopulations(benchmark::State &state)
+void launch(benchmark::State &state, const Forces &forces)
 {
     const int effectif = int(state.range(0));
     const int generations = int(state.range(1));
@@ -18,10 +18,22 @@ void DriftPopulations(benchmark::State &state)
     state.SetLabel(std::to_string(launchThreads(populations)) + " threads");
     store.numcourbe = 1;
     for (auto _ : state) {
-        const DriftLaunch launch = runPopulations(populations, generations, effectif, 0.5, random, store);
+        const DriftLaunch launch = runPopulations(populations, generations, effectif, 0.5, random, store, {}, forces);
         benchmark::DoNotOptimize(launch.tally.fixed);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * populations * generations * 2 * effectif);
+}
+
+void DriftPopulations(benchmark::State &state)
+{
+    launch(state, Forces{});
+}
+
+// The same launch under selection and mutation; over 200 generations at
+// N = 10^7 the favoured allele is still far from fixed.
+void DriftPopulationsWithSelection(benchmark::State &state)
+{
+    launch(state, Forces{1, 0.99, 0.98, 1e-6, 1e-6});
 }
 
 } // namespace
@@ -35,4 +47,6 @@ BENCHMARK(DriftPopulations)->Args({kDriftMaxEffectif, kMaxNbgen, 10})->Unit(benc
 BENCHMARK(DriftPopulations)->Args({kGeneByGeneMaxEffectif, kMaxNbgen, kMaxPopulations})
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(DriftPopulations)->Args({kDriftMaxEffectif, kMaxNbgen, kMaxPopulations})
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(DriftPopulationsWithSelection)->Args({kDriftMaxEffectif, kMaxNbgen, 10})
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -89,7 +89,7 @@ std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std:
     const auto work = [&] {
         try {
             for (int i = next++; i < plan.populations && !stop; i = next++) {
-                trajectories.result(i) = driftTrajectory(kernel, plan.generations, plan.effectif, plan.f0,
+                trajectories.result(i) = driftTrajectory(kernel, plan.generations, plan.effectif, plan.f0, plan.forces,
                                                          seeds.data() + size_t(i) * size_t(plan.generations),
                                                          trajectories.curve(i));
                 if (control && control->cancel)
@@ -139,14 +139,16 @@ DriftLaunch recordLaunch(DriftTrajectories trajectories, CurveStore &store, cons
 void checkPlan(const DriftPlan &plan)
 {
     if (!populationsAccepted(plan.populations) || plan.generations < 1 || plan.generations > CurveStore::kLastColumn
-        || validateDrift(1, plan.effectif, plan.f0) != DriftCheck::Accepted)
+        || validateDrift(1, plan.effectif, plan.f0) != DriftCheck::Accepted
+        || checkForces(plan.forces) != ForcesCheck::Accepted)
         throw std::invalid_argument("launch: inputs out of range");
 }
 
 DriftLaunch runPopulations(int populations, int generations, int effectif, double f0, RandomSource &random,
-                           CurveStore &store, const PopulationRecorded &onPopulation, int threads)
+                           CurveStore &store, const PopulationRecorded &onPopulation, const Forces &forces,
+                           int threads)
 {
-    const DriftPlan plan{populations, generations, effectif, f0};
+    const DriftPlan plan{populations, generations, effectif, f0, forces};
     checkPlan(plan);
     const std::vector<uint32_t> seeds = launchSeeds(random, populations, generations);
     std::optional<DriftTrajectories> trajectories =

@@ -47,6 +47,7 @@ struct DriftPlan {
     int generations = 100;
     int effectif = 1;
     double f0 = 0.5;
+    Forces forces;  // selection and mutation before each generation's draw
 };
 
 // Every history of a launch, in launch order.
@@ -115,10 +116,11 @@ DriftLaunch recordLaunch(DriftTrajectories trajectories, CurveStore &store,
 // A whole launch: its seeds, its histories on `threads` threads (0: one per
 // core), and the record; population i is exactly the i-th of as many
 // runDrift calls on the same clock. Inputs must be accepted (validateDrift,
-// populationsAccepted); otherwise throws std::invalid_argument before any
-// population is run.
+// checkForces, populationsAccepted); otherwise throws std::invalid_argument
+// before any population is run.
 DriftLaunch runPopulations(int populations, int generations, int effectif, double f0, RandomSource &random,
-                           CurveStore &store, const PopulationRecorded &onPopulation = {}, int threads = 0);
+                           CurveStore &store, const PopulationRecorded &onPopulation = {},
+                           const Forces &forces = {}, int threads = 0);
 
 // Throws std::invalid_argument unless a launch accepts the plan.
 void checkPlan(const DriftPlan &plan);

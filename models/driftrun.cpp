@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-// p * 10000 and count / N / 2 rely on an extended (64-bit) significand.
+// count / N / 2 relies on an extended (64-bit) significand.
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "the drift run needs an extended long double");
 
@@ -21,31 +21,16 @@ DriftCheck validateDrift(int nbgen, int effectif, double f0)
     return DriftCheck::Accepted;
 }
 
-int allele1DrawValues(double p)
+// Every population compares the generator's whole 32-bit state. Populations
+// up to 10,000 once compared a draw below 10000 with p * 10000 instead, which
+// rounds p up to a ten-thousandth: 0.1 counted the draws 0 to 1000, 1001 of
+// the 10000. That no longer holds. The rounding favoured every rare allele:
+// one copy in 2000 genes was drawn at 6/10000 instead of 5/10000, and a new
+// mutation survived 100 generations in 6 % of populations at N = 1000 and in
+// 76 % at N = 10,000, where 1.9 % is expected. The generator, its stream and
+// its reseeding are unchanged; only the comparison is finer.
+uint64_t allele1Threshold(double p)
 {
-    // A double times 10000 needs at most 63 significant bits: exact here.
-    const long double scaled = static_cast<long double>(p) * kDrawBound;
-    if (!(scaled > 0))
-        return 0;
-    if (scaled >= kDrawBound)
-        return kDrawBound;
-    // The integers 0..ceil(scaled)-1 are the ones below scaled.
-    return static_cast<int>(std::ceil(scaled));
-}
-
-// Why the rules meet at N = 10,000. The draw rule counts with chance
-// ceil(10000 p) / 10000: it rounds p up to a ten-thousandth, by 1/20000 on
-// average each generation and always toward allele 1. Up to N = 10,000 the
-// population's own frequency step 1/2N is at least half a ten-thousandth, and
-// over 100 generations the bias (0.005) stays well inside the drift's spread
-// (0.02 to 0.035 for p from 0.1 to 0.5). Beyond, the bias outgrows the drift
-// (1.5 times its spread at N = 10^6) and a large population would move
-// steadily toward allele 1; so the whole state is compared instead: the same
-// generator and stream, rounded by at most 2^-32.
-uint64_t allele1Threshold(int effectif, double p)
-{
-    if (effectif <= kDrawRuleMaxEffectif)
-        return lcg::drawThreshold(kDrawBound, uint32_t(allele1DrawValues(p)));
     // Scaling by a power of two is exact.
     const long double scaled = std::ldexp(static_cast<long double>(p), 32);
     if (!(scaled > 0))
@@ -60,12 +45,12 @@ GenerationDraw drawGeneration(lcg::Kernel kernel, int effectif, double p, uint32
     const int64_t genes = 2 * int64_t(effectif);
     if (effectif > kGeneByGeneMaxEffectif)
         return {binomialSample(genes, p, seed), seed};
-    const lcg::Count drawn = lcg::countBelowWith(kernel, seed, uint64_t(genes), allele1Threshold(effectif, p));
+    const lcg::Count drawn = lcg::countBelowWith(kernel, seed, uint64_t(genes), allele1Threshold(p));
     return {int64_t(drawn.below), drawn.state};
 }
 
-DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, double f0, const uint32_t *seeds,
-                            double *curve, uint32_t *lastState)
+DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, double f0, const Forces &forces,
+                            const uint32_t *seeds, double *curve, uint32_t *lastState)
 {
     const int64_t genes = 2 * int64_t(effectif);
     DriftResult result;
@@ -74,7 +59,8 @@ DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, d
     double p = f0;
     GenerationDraw drawn;
     for (int i = 1; i <= generations; ++i) {
-        drawn = drawGeneration(kernel, effectif, p, seeds[i - 1]);
+        // Selection and mutation move p; drift then draws the 2N genes from it.
+        drawn = drawGeneration(kernel, effectif, afterForces(forces, p), seeds[i - 1]);
         if (result.lossGeneration == 0 && (drawn.count == 0 || drawn.count == genes))
             result.lossGeneration = i;
         p = static_cast<double>(static_cast<long double>(drawn.count) / effectif / 2);
@@ -96,16 +82,17 @@ void recordCurve(CurveStore &store, const double *curve, int generations)
 }
 
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
-                     CurveStore &store)
+                     CurveStore &store, const Forces &forces)
 {
-    return runDriftWithKernel(lcg::bestKernel(), generations, effectif, f0, random, store);
+    return runDriftWithKernel(lcg::bestKernel(), generations, effectif, f0, random, store, forces);
 }
 
 DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
-                               RandomSource &random, CurveStore &store)
+                               RandomSource &random, CurveStore &store, const Forces &forces)
 {
     if (generations < 1 || generations > CurveStore::kLastColumn
-        || validateDrift(1, effectif, f0) != DriftCheck::Accepted)
+        || validateDrift(1, effectif, f0) != DriftCheck::Accepted
+        || checkForces(forces) != ForcesCheck::Accepted)
         throw std::invalid_argument("runDrift: inputs out of range");
 
     // One fresh clock reading per generation, in order, as if read just before its draws.
@@ -116,7 +103,7 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
     }
     double curve[CurveStore::kColumns];
     uint32_t state = 0;
-    const DriftResult result = driftTrajectory(kernel, generations, effectif, f0, seeds, curve, &state);
+    const DriftResult result = driftTrajectory(kernel, generations, effectif, f0, forces, seeds, curve, &state);
     random.setState(state);
     recordCurve(store, curve, generations);
     return result;

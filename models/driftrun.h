@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvestore.h"
+#include "forces.h"
 #include "generations.h"
 #include "lcgcount.h"
 #include "randomsource.h"
@@ -12,11 +13,6 @@
 // draws the 2N genes of a population of N from the previous frequency.
 
 constexpr int kDriftMaxEffectif = 10'000'000;
-// Draws are integers 0..kDrawBound-1.
-constexpr int kDrawBound = 10000;
-// Populations up to this size count a draw d for allele 1 when p * 10000 > d;
-// larger ones compare the generator's whole 32-bit state (see allele1Threshold).
-constexpr int kDrawRuleMaxEffectif = 10'000;
 
 // Outcome of validateDrift; the window turns refusals into warnings.
 enum class DriftCheck {
@@ -29,16 +25,10 @@ enum class DriftCheck {
 // Checks the inputs in the order nbgen, effectif, f0; the first fault wins.
 DriftCheck validateDrift(int nbgen, int effectif, double f0);
 
-// How many of the draw values 0..9999 count for allele 1 at frequency p: those
-// d with p * 10000 > d, compared exactly (0.1 gives 1001, 0.3 gives 3000).
-int allele1DrawValues(double p);
-
-// The state threshold of one generation of N = effectif at frequency p: a gene
-// is of allele 1 when the generator's new state is below it. Up to
-// kDrawRuleMaxEffectif, the states whose draw counts by the rule above;
-// beyond, ceil(p * 2^32), so that a gene is of allele 1 with chance p to
-// within 2^-32. Returns 0..2^32.
-uint64_t allele1Threshold(int effectif, double p);
+// The state threshold of a generation drawn at frequency p, whatever N: a
+// gene is of allele 1 when the generator's new state is below ceil(p * 2^32),
+// so with chance p to within 2^-32. Returns 0..2^32.
+uint64_t allele1Threshold(double p);
 
 // Populations up to this size draw their 2N genes one by one from the
 // generator; larger ones draw each generation's count as one binomial sample.
@@ -49,8 +39,8 @@ uint64_t allele1Threshold(int effectif, double p);
 // drawing gene by gene costs in proportion to N (0.6 ms a generation at
 // N = 10^7, 2 minutes for 1000 populations of 200 generations) while one
 // binomial sample costs a fraction of a microsecond at any N. Both counts are
-// distributed as Binomial(2N, p) to within the generator's resolution, so a
-// population of 10,000 and one of 10,001 drift alike.
+// distributed as Binomial(2N, p), the gene by gene one with p rounded up to a
+// multiple of 2^-32, so a population of 10,000 and one of 10,001 drift alike.
 constexpr int kGeneByGeneMaxEffectif = 10'000;
 
 // One generation's draw: the genes of allele 1 among the 2N, and the
@@ -72,24 +62,26 @@ struct DriftResult {
     bool allele1Lost = false;  // the last generation drew no gene of allele 1
 };
 
-// One population's history from f0, generation i drawn from the generator
-// reseeded to seeds[i - 1]: writes curve[0] = f0 and curve[i], the frequency
+// One population's history from f0 under the forces, generation i drawn from
+// the generator reseeded to seeds[i - 1]: writes curve[0] = f0 and curve[i], the frequency
 // of allele 1 after generation i, for i = 1..generations. When lastState is
 // given, it receives the generator's state after the last generation. Inputs
 // are not checked (see runDrift). Safe to call from several threads at once.
-DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, double f0, const uint32_t *seeds,
-                            double *curve, uint32_t *lastState = nullptr);
+DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, double f0, const Forces &forces,
+                            const uint32_t *seeds, double *curve, uint32_t *lastState = nullptr);
 
 // Computes `generations` generations (1..200, normally generationsFor(nbgen))
 // from f0 with N = effectif, reseeding `random` before each generation, and
 // records the curve in `store` (start, one column per generation, advance).
-// Inputs must pass validateDrift; otherwise throws std::invalid_argument and
+// Each generation draws its 2N genes at the frequency the forces leave
+// (afterForces); the default forces draw at p itself. Inputs must pass
+// validateDrift and checkForces; otherwise throws std::invalid_argument and
 // touches nothing.
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
-                     CurveStore &store);
+                     CurveStore &store, const Forces &forces = {});
 // runDrift counting with a chosen kernel, for benchmarks; the same result.
 DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
-                               RandomSource &random, CurveStore &store);
+                               RandomSource &random, CurveStore &store, const Forces &forces = {});
 
 // Writes a history (curve[0..generations]) into the store as a run does:
 // start, one column per generation, advance.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvestore.h"
+#include "forces.h"
 
 #include <array>
 #include <optional>
@@ -16,10 +17,21 @@ struct RunRecord {
     std::string nomall1, nomall2;
     int nbgen = 100;
     double f0 = 0.5;
-    double w11 = 1, w12 = 1, w22 = 1;  // selection only
+    double w11 = 1, w12 = 1, w22 = 1;  // fitnesses: selection, and drift under selection
+    double mu12 = 0, mu21 = 0;          // mutation rates
     int effectif = 0;                   // drift only: N
     int lossGeneration = 0;             // drift only: 0 when no allele disappeared
     bool allele1Lost = false;           // drift only: which allele disappeared
+
+    Forces forces() const { return {w11, w12, w22, mu12, mu21}; }
+    void setForces(const Forces &f)
+    {
+        w11 = f.w11;
+        w12 = f.w12;
+        w22 = f.w22;
+        mu12 = f.mu12;
+        mu21 = f.mu21;
+    }
 };
 
 // The runs beside the rows of a curve store: rows[0] the newest run, rows[r]

@@ -31,6 +31,8 @@ SelectionRefusal checkSelection(const SelectionInputs &in)
         return SelectionRefusal::SingleAllele;
     if (!nbgenAccepted(in.nbgen))
         return SelectionRefusal::GenerationsOutOfRange;
+    if (checkMutation(in.forces()) != ForcesCheck::Accepted)
+        return SelectionRefusal::MutationOutOfRange;
     return SelectionRefusal::None;
 }
 
@@ -50,6 +52,7 @@ SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &o
     if (!allFinite({q, out.fi11, out.fi12, out.fi22, out.wi}))
         return SelectionRefusal::Overflow;
 
+    const Forces forces = in.forces();
     out.generations = generationsFor(in.nbgen);
     out.curve[0] = in.f0;
     for (int i = 1; i <= out.generations; ++i) {
@@ -63,6 +66,10 @@ SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &o
             // No fitness left in the population: both alleles vanish.
             p = 0;
             q = 0;
+        }
+        if (!forces.withoutMutation()) {
+            p = afterMutation(forces, p);
+            q = static_cast<double>(1 - ld(p));
         }
         if (!allFinite({out.wmoy, t, p, q}))
             return SelectionRefusal::Overflow;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvestore.h"
+#include "forces.h"
 #include "generations.h"
 
 // What a selection run reads from the control panel.
@@ -8,6 +9,9 @@ struct SelectionInputs {
     int nbgen = 100;
     double f0 = 0.5;
     double w11 = 1, w12 = 1, w22 = 1;
+    double mu12 = 0, mu21 = 0;  // mutation after selection each generation; 0 and 0: none
+
+    Forces forces() const { return {w11, w12, w22, mu12, mu21}; }
 };
 
 // Why a selection run is refused, in the order the checks are made.
@@ -16,6 +20,7 @@ enum class SelectionRefusal {
     ZeroFitnessSum,        // w11 + w12 + w22 is exactly 0
     SingleAllele,          // f0 is exactly 0 or 1
     GenerationsOutOfRange, // nbgen outside 1..200
+    MutationOutOfRange,    // a mutation rate outside 0..1
     Overflow,              // a frequency or mean fitness would not be a finite double
 };
 
@@ -29,10 +34,11 @@ struct SelectionOutcome {
 };
 
 // The checks that need no computation: zero fitness sum, then a single allele,
-// then nbgen outside 1..200.
+// then nbgen outside 1..200, then the mutation rates.
 SelectionRefusal checkSelection(const SelectionInputs &in);
 
-// Iterates the selection recurrence with extended intermediates; returns
+// Iterates the selection recurrence with extended intermediates, each
+// generation followed by mutation when a rate is not 0; returns
 // Overflow (outcome unusable) when any stored or published value would not
 // be finite, None otherwise. Assumes checkSelection passed.
 SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &out);

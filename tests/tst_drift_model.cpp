@@ -36,8 +36,8 @@ struct NaiveRun {
 };
 
 // The run written draw by draw, straight from the rules: up to N = 10000 a
-// draw d counts for allele 1 when p * 10000 > d, compared in extended
-// precision; beyond, the count is one binomial sample seeded with the
+// draw counts for allele 1 when the new 32-bit state is below
+// ceil(p * 2^32); beyond, the count is one binomial sample seeded with the
 // generation's reseed, and the generator stays there.
 NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Clock clock)
 {
@@ -48,13 +48,13 @@ NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Cloc
     int64_t count = 0;
     for (int i = 1; i <= generations; ++i) {
         random.reseed();
-        const long double scaled = static_cast<long double>(p) * 10000;
+        const long double threshold = std::ceil(static_cast<long double>(p) * 4294967296.0L);
         count = 0;
         if (effectif > 10000)
             count = binomialSample(2 * int64_t(effectif), p, random.state());
         else
             for (int64_t j = 0; j < 2 * int64_t(effectif); ++j)
-                if (scaled > random.drawBelow(10000))
+                if (random.nextState() < threshold)
                     ++count;
         if (run.lossGeneration == 0 && (count == 0 || count == 2 * int64_t(effectif)))
             run.lossGeneration = i;
@@ -93,8 +93,6 @@ private slots:
     void thresholdMatchesDrawRule();
     void fastCountEqualsReference_data();
     void fastCountEqualsReference();
-    void allele1DrawValues_data();
-    void allele1DrawValues();
     void allele1Threshold_data();
     void allele1Threshold();
     void validateDrift_data();
@@ -109,6 +107,8 @@ private slots:
     void effectifOneGivesHalves();
     void refusesInputsOutOfRange();
     void followsWrightFisherStatistics();
+    void newMutationSurvivesAsTheoryPredicts_data();
+    void newMutationSurvivesAsTheoryPredicts();
     void binomialSampleMoments_data();
     void binomialSampleMoments();
     void binomialSampleEnds();
@@ -179,14 +179,14 @@ void TestDriftModel::fastCountEqualsReference()
 
     const uint32_t seeds[] = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x2545F491u};
     for (uint32_t seed : seeds) {
-        // Thresholds of draws below k and of whole states (large
-        // populations), extremes of the unsigned range, and a state the
-        // sequence reaches (equality must not count).
+        // Thresholds of draws below k and of frequencies, extremes of the
+        // unsigned range, and a state the sequence reaches (equality must
+        // not count).
         std::vector<uint64_t> thresholds;
         for (uint32_t k : {0u, 1u, 5000u, 9999u, 10000u})
             thresholds.push_back(lcg::drawThreshold(10000, k));
         for (double p : {0.3, 1.0 / 3, 0.5e-7})
-            thresholds.push_back(::allele1Threshold(10'000'000, p));
+            thresholds.push_back(::allele1Threshold(p));
         const uint32_t visited = lcg::advance(seed, 5);
         for (uint64_t t : {uint64_t(1), uint64_t(0x80000001u), uint64_t(0xFFFFFFFFu),
                            uint64_t(visited), uint64_t(visited) + 1})
@@ -203,57 +203,33 @@ void TestDriftModel::fastCountEqualsReference()
     }
 }
 
-void TestDriftModel::allele1DrawValues_data()
-{
-    QTest::addColumn<double>("p");
-    QTest::addColumn<int>("values");
-    QTest::newRow("0") << 0.0 << 0;
-    QTest::newRow("smallest positive") << std::numeric_limits<double>::denorm_min() << 1;
-    // The double nearest 0.1 lies above it: 1000 itself counts too.
-    QTest::newRow("0.1") << 0.1 << 1001;
-    // The double nearest 0.3 lies below it: 2999 is the last that counts.
-    QTest::newRow("0.3") << 0.3 << 3000;
-    QTest::newRow("0.5") << 0.5 << 5000;
-    QTest::newRow("just below 1") << std::nextafter(1.0, 0.0) << 10000;
-    QTest::newRow("1") << 1.0 << 10000;
-}
-
-void TestDriftModel::allele1DrawValues()
-{
-    QFETCH(double, p);
-    QFETCH(int, values);
-    QCOMPARE(::allele1DrawValues(p), values);
-}
-
 void TestDriftModel::allele1Threshold_data()
 {
-    QTest::addColumn<int>("effectif");
     QTest::addColumn<double>("p");
     QTest::addColumn<qulonglong>("threshold");
     const qulonglong all = qulonglong(1) << 32;
-    // Up to 10000, the states whose draw below 10000 counts: 1e-5 is rounded
-    // up to a whole ten-thousandth (ceil(2^32 / 10000) = 429497).
-    QTest::newRow("N 10000, 1e-5") << 10000 << 1e-5 << qulonglong(429497);
-    QTest::newRow("N 1, 0.3") << 1 << 0.3 << qulonglong(1288490189);
-    QTest::newRow("N 10000, 1") << 10000 << 1.0 << all;
-    // Beyond, ceil(p * 2^32): 1e-5 is no longer rounded up ten times over.
-    QTest::newRow("N 10001, 1e-5") << 10001 << 1e-5 << qulonglong(42950);
-    QTest::newRow("N 1e6, 0.3") << 1'000'000 << 0.3 << qulonglong(1288490189);
+    // ceil(p * 2^32) at every N: 1e-5 is no longer rounded up to a
+    // ten-thousandth (ceil(2^32 / 10000) = 429497), nor 0.1 to 1001 of
+    // 10000 draws (429926227): 0.1 * 2^32 = 429496729.6.
+    QTest::newRow("1e-5") << 1e-5 << qulonglong(42950);
+    QTest::newRow("0.1") << 0.1 << qulonglong(429496730);
+    // The double nearest 0.3 lies below it, yet above 1288490188.
+    QTest::newRow("0.3") << 0.3 << qulonglong(1288490189);
     // A state equal to the threshold does not count: exactly half of them.
-    QTest::newRow("N 1e7, 0.5") << 10'000'000 << 0.5 << (qulonglong(1) << 31);
-    QTest::newRow("N 1e7, one gene") << 10'000'000 << 0.5e-7 << qulonglong(215);
-    QTest::newRow("N 1e7, 0") << 10'000'000 << 0.0 << qulonglong(0);
-    QTest::newRow("N 1e7, smallest positive")
-        << 10'000'000 << std::numeric_limits<double>::denorm_min() << qulonglong(1);
-    QTest::newRow("N 1e7, 1") << 10'000'000 << 1.0 << all;
+    QTest::newRow("0.5") << 0.5 << (qulonglong(1) << 31);
+    QTest::newRow("one gene of 2e7") << 0.5e-7 << qulonglong(215);
+    QTest::newRow("one gene of 2000") << 1.0 / 2000 << qulonglong(2147484);
+    QTest::newRow("0") << 0.0 << qulonglong(0);
+    QTest::newRow("smallest positive") << std::numeric_limits<double>::denorm_min() << qulonglong(1);
+    QTest::newRow("just below 1") << std::nextafter(1.0, 0.0) << all;
+    QTest::newRow("1") << 1.0 << all;
 }
 
 void TestDriftModel::allele1Threshold()
 {
-    QFETCH(int, effectif);
     QFETCH(double, p);
     QFETCH(qulonglong, threshold);
-    QCOMPARE(qulonglong(::allele1Threshold(effectif, p)), threshold);
+    QCOMPARE(qulonglong(::allele1Threshold(p)), threshold);
 }
 
 void TestDriftModel::validateDrift_data()
@@ -477,6 +453,46 @@ void TestDriftModel::followsWrightFisherStatistics()
                  qPrintable(QStringLiteral("t %1: mean 2pq %2, expected %3 (error %4)")
                                 .arg(times[i]).arg(mean).arg(expected).arg(error)));
     }
+}
+
+void TestDriftModel::newMutationSurvivesAsTheoryPredicts_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<uint32_t>("clockStart");
+    QTest::newRow("N 1000") << 1000 << 31u;
+    QTest::newRow("N 10000") << 10000 << 4099u;
+}
+
+void TestDriftModel::newMutationSurvivesAsTheoryPredicts()
+{
+    // One copy of a neutral allele (f0 = 1/2N) is still present after 100
+    // generations in about 1.9 % of populations. Rounding p up to a
+    // ten-thousandth made it 6 % at N = 1000 and 76 % at N = 10,000.
+    QFETCH(int, effectif);
+    QFETCH(uint32_t, clockStart);
+    constexpr int runs = 400;
+    constexpr int generations = 100;
+
+    // Independent value: a rare gene's descendants form a branching process
+    // (Fisher 1930, Haldane 1927) whose offspring are Binomial(2N, 1/2N);
+    // with generating function f(x) = (1 - (1 - x)/2N)^2N, the line is
+    // extinct by generation t with probability f applied t times to 0.
+    double extinct = 0;
+    for (int t = 0; t < generations; ++t)
+        extinct = std::pow(1 - (1 - extinct) / (2.0 * effectif), 2.0 * effectif);
+    const double expected = 1 - extinct;
+
+    RandomSource random(replayClock(clockStart));
+    int carrying = 0;
+    for (int run = 0; run < runs; ++run) {
+        CurveStore store = storeAtRow(1);
+        carrying += runDrift(generations, effectif, 1.0 / (2 * effectif), random, store).finalP > 0;
+    }
+    const double share = double(carrying) / runs;
+    const double error = std::sqrt(expected * (1 - expected) / runs);
+    QVERIFY2(std::abs(share - expected) < 4 * error,
+             qPrintable(QStringLiteral("one copy survives in %1 of populations, expected %2 (error %3)")
+                            .arg(share).arg(expected).arg(error)));
 }
 
 void TestDriftModel::binomialSampleMoments_data()

@@ -162,8 +162,9 @@ void TestDriftPopulations::threadsDoNotChangeTheLaunch_data()
 
 void TestDriftPopulations::threadsDoNotChangeTheLaunch()
 {
-    // 200 populations on one thread and on four, from the same clock: the
-    // same histories, rows written, runs heard of and tally.
+    // 200 populations under selection and mutation, on one thread and on
+    // four, from the same clock: the same histories, rows written, runs heard
+    // of and tally.
     QFETCH(int, effectif);
     struct Outcome {
         CurveStore store;
@@ -176,7 +177,7 @@ void TestDriftPopulations::threadsDoNotChangeTheLaunch()
         RandomSource random(replayClock(99));
         o.launch = runPopulations(200, 120, effectif, 0.3, random, o.store,
                                   [&o](int row, const DriftResult &, int population) { o.heard << row << population; },
-                                  threads);
+                                  Forces{1, 0.98, 0.96, 1e-4, 1e-4}, threads);
         return o;
     };
     const Outcome one = launchOn(1), four = launchOn(4);

@@ -1,5 +1,6 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
+#include "driftrun.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -60,6 +62,10 @@ private slots:
     void tallyEmptiedBySingleLaunchAndReset();
     void everyLaunchPathRunsThePopulations();
     void populationsFixAlleleAtItsFrequency();
+    void forcesField_data();
+    void forcesField();
+    void defaultForcesReproduceTheRunDrawForDraw();
+    void onlyGenotypeOfFitnessZeroKeepsItsFrequency();
     void waitCursorWhileLongLaunchComputes_data();
     void waitCursorWhileLongLaunchComputes();
 };
@@ -419,6 +425,104 @@ void DriftWindowTest::populationsFixAlleleAtItsFrequency()
     const double share = double(fixed) / ended;
     QVERIFY2(std::abs(share - 0.3) < 4 * std::sqrt(0.3 * 0.7 / ended),
              qPrintable(QStringLiteral("allele 1 fixed in %1 of populations").arg(share)));
+}
+
+void DriftWindowTest::forcesField_data()
+{
+    // w11 w12 w22 mu12 mu21 ("<none>": the panel has no such field)
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("error");
+    const QStringList none = {"<none>", "<none>", "<none>", "<none>", "<none>"};
+    QTest::newRow("missing") << none << "" << "";
+    QTest::newRow("empty") << QStringList{"", " ", "", "", ""} << "" << "";
+    QTest::newRow("selection and mutation") << QStringList{"1.2", "1.1", "1", "0.001", "1"} << "" << "";
+    QTest::newRow("one fitness 0") << QStringList{"0", "1", "1", "0", "0"} << "" << "";
+    QTest::newRow("negative fitness") << QStringList{"1", "-0.5", "1", "0", "0"} << RunWarnings::kNegativeFitness << "";
+    QTest::newRow("three zeros") << QStringList{"0", "0", "0", "", ""} << RunWarnings::kZeroFitness << "";
+    QTest::newRow("rate above 1") << QStringList{"", "", "", "1.5", ""} << RunWarnings::kMutationRate << "";
+    QTest::newRow("negative rate") << QStringList{"", "", "", "", "-0.1"} << RunWarnings::kMutationRate << "";
+    QTest::newRow("fitness before rate") << QStringList{"-1", "", "", "2", ""} << RunWarnings::kNegativeFitness << "";
+    QTest::newRow("comma") << QStringList{"", "0,9", "", "", ""} << "" << "'0,9' is not a valid floating point value";
+    QTest::newRow("rate not a number") << QStringList{"", "", "", "", "x"} << "" << "'x' is not a valid floating point value";
+}
+
+void DriftWindowTest::forcesField()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, warning);
+    QFETCH(QString, error);
+    Drift d;
+    const char *names[] = {"w11", "w12", "w22", "mu12", "mu21"};
+    for (int i = 0; i < 5; ++i)
+        if (inputs[i] != "<none>")
+            d.controls.values.insert(QLatin1String(names[i]), inputs[i]);
+    d.controls.send(QStringLiteral("lancer"));
+
+    QCOMPARE(d.dialogs.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(d.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    const bool ran = warning.isEmpty() && error.isEmpty();
+    QCOMPARE(d.window.store.numcourbe, ran ? 2 : 1);
+    QCOMPARE(d.window.store.holdsCurve(1), ran);
+    if (!ran) {
+        QCOMPARE(d.results.writes, QStringList({"nom11", "nom12", "nom22", "dispa"}));
+        return;
+    }
+    const Forces expected{inputs[0].trimmed().isEmpty() || inputs[0] == "<none>" ? 1 : inputs[0].toDouble(),
+                          inputs[1].trimmed().isEmpty() || inputs[1] == "<none>" ? 1 : inputs[1].toDouble(),
+                          inputs[2].trimmed().isEmpty() || inputs[2] == "<none>" ? 1 : inputs[2].toDouble(),
+                          inputs[3].trimmed().isEmpty() || inputs[3] == "<none>" ? 0 : inputs[3].toDouble(),
+                          inputs[4].trimmed().isEmpty() || inputs[4] == "<none>" ? 0 : inputs[4].toDouble()};
+    const Forces &read = d.window.forces;
+    QCOMPARE((std::array{read.w11, read.w12, read.w22, read.mu12, read.mu21}),
+             (std::array{expected.w11, expected.w12, expected.w22, expected.mu12, expected.mu21}));
+}
+
+void DriftWindowTest::defaultForcesReproduceTheRunDrawForDraw()
+{
+    // A panel without the fields, one showing the defaults, and the run
+    // without forces, from the same clock readings: the same curves.
+    Drift without, defaults;
+    for (const char *name : {"w11", "w12", "w22"})
+        defaults.controls.values.insert(QLatin1String(name), "1");
+    for (const char *name : {"mu12", "mu21"})
+        defaults.controls.values.insert(QLatin1String(name), "0");
+    uint64_t tick = 0;
+    RandomSource plain([&tick] { return tick += 7919; });
+    for (int run = 0; run < 5; ++run) {
+        without.window.affichecourbeClick();
+        defaults.window.affichecourbeClick();
+        CurveStore store;
+        store.numcourbe = 1;
+        runDrift(100, 50, 0.5, plain, store);
+        for (int g = 0; g <= 100; ++g) {
+            QCOMPARE(without.window.store.courbes[0][g], store.courbes[0][g]);
+            QCOMPARE(defaults.window.store.courbes[0][g], store.courbes[0][g]);
+        }
+    }
+    QCOMPARE(defaults.results.writes, without.results.writes);
+    QCOMPARE(defaults.results.values, without.results.values);
+}
+
+void DriftWindowTest::onlyGenotypeOfFitnessZeroKeepsItsFrequency()
+{
+    // Allele 1 fixed, its homozygote of fitness 0: the mean fitness is 0 and
+    // selection has nothing to compare. The population keeps its frequency
+    // (a fixed allele stays fixed), with no warning and no undefined value;
+    // mutation from allele 1 then brings allele 2 back.
+    Drift d;
+    d.set("100", "50", "1");
+    d.controls.values.insert("w11", "0");
+    d.window.affichecourbeClick();
+    QVERIFY(d.dialogs.warnings.isEmpty());
+    for (int g = 0; g <= 100; ++g)
+        QCOMPARE(d.window.store.courbes[0][g], 1.0);
+    QCOMPARE(d.result("dispa"), QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
+
+    d.controls.values.insert("mu12", "0.1");
+    d.window.affichecourbeClick();
+    for (int g = 1; g <= 100; ++g)
+        QVERIFY2(std::isfinite(d.window.store.courbes[0][g]) && d.window.store.courbes[0][g] < 1, qPrintable(QString::number(g)));
 }
 
 void DriftWindowTest::waitCursorWhileLongLaunchComputes_data()

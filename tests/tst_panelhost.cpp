@@ -476,6 +476,9 @@ void TestPanelHost::controlCommands()
     }
     QCOMPARE(visited.size(), fields);
     QVERIFY(focused()->inherits("QQuickAbstractButton"));
+    // The button to the optional settings comes before "Lancer".
+    if (focused()->property("text").toString().startsWith(QChar(0x25B8)))
+        QTest::keyClick(view, Qt::Key_Tab);
     QCOMPARE(focused()->property("text").toString(), QString("Lancer"));
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(spy.count(), fields + 1);
@@ -497,8 +500,10 @@ void TestPanelHost::controlCommands()
 void TestPanelHost::controlButtonsFollowPanelSize_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("controles") << "controles.qml";
-    QTest::newRow("controles_derive") << "controles_derive.qml";
+    QTest::addColumn<int>("buttonCount");
+    // Each with the button to its optional settings (mutation, selection).
+    QTest::newRow("controles") << "controles.qml" << 4;
+    QTest::newRow("controles_derive") << "controles_derive.qml" << 4;
 }
 
 // Every button keeps room for its whole caption when the panel is shown
@@ -506,12 +511,13 @@ void TestPanelHost::controlButtonsFollowPanelSize_data()
 void TestPanelHost::controlButtonsFollowPanelSize()
 {
     QFETCH(QString, file);
+    QFETCH(int, buttonCount);
     ShownPanel panel(anim(file), QSize(960, 540));
     QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
     const QList<QQuickItem *> buttons = findItems(panel.root(), [](QQuickItem *i) {
-        return i->inherits("QQuickAbstractButton");
+        return i->inherits("QQuickAbstractButton") && i->isVisible();
     });
-    QCOMPARE(buttons.size(), 3);
+    QCOMPARE(buttons.size(), buttonCount);
     // The first button smaller than its content, or "" when they all fit.
     const auto cramped = [&buttons] {
         for (QQuickItem *b : buttons) {

@@ -57,6 +57,8 @@ private slots:
     void resetEmptiesResultsInOrder();
     void commandsReachTheirHandlers();
     void displayOptionRunsAgain();
+    void mutationRates_data();
+    void mutationRates();
 };
 
 void SelectionTest::publishesInOrder()
@@ -208,6 +210,62 @@ void SelectionTest::displayOptionRunsAgain()
     QVERIFY(s.window.raitpais1->isChecked());
     for (int r = 1; r <= 3; ++r)
         QCOMPARE(s.window.store.courbes[r][100], 0.5);
+}
+
+void SelectionTest::mutationRates_data()
+{
+    QTest::addColumn<QStringList>("rates");  // mu12, mu21 ("<none>": no such field)
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << QStringList{"<none>", "<none>"} << "" << "";
+    QTest::newRow("empty") << QStringList{"", " "} << "" << "";
+    QTest::newRow("zeros") << QStringList{"0", "0"} << "" << "";
+    QTest::newRow("both ways") << QStringList{"0.01", "0.002"} << "" << "";
+    QTest::newRow("all at once") << QStringList{"1", "0"} << "" << "";
+    QTest::newRow("above 1") << QStringList{"1.5", ""} << RunWarnings::kMutationRate << "";
+    QTest::newRow("negative") << QStringList{"", "-1e-3"} << RunWarnings::kMutationRate << "";
+    QTest::newRow("not a number") << QStringList{"", "abc"} << "" << "'abc' is not a valid floating point value";
+}
+
+void SelectionTest::mutationRates()
+{
+    // Each generation the selection run's update, then (1 - mu12) p + mu21 (1 - p),
+    // against a plain loop of both; no rate at all gives the run without
+    // mutation bit for bit.
+    QFETCH(QStringList, rates);
+    QFETCH(QString, warning);
+    QFETCH(QString, error);
+    Selection plain, s;
+    for (Selection *t : {&plain, &s})
+        t->set("A", "a", "100", "0.2", "1", "0.9", "0.7");
+    for (int i = 0; i < 2; ++i)
+        if (rates[i] != "<none>")
+            s.controls.values.insert(i == 0 ? "mu12" : "mu21", rates[i]);
+    plain.window.affichecourbeClick();
+    s.controls.send(QStringLiteral("lancer"));
+    QCOMPARE(s.dialogs.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(s.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    if (!warning.isEmpty() || !error.isEmpty()) {
+        QCOMPARE(s.window.store.numcourbe, 1);
+        QCOMPARE(s.results.writes, kLabels);
+        return;
+    }
+    const double mu12 = rates[0].trimmed().isEmpty() || rates[0] == "<none>" ? 0 : rates[0].toDouble();
+    const double mu21 = rates[1].trimmed().isEmpty() || rates[1] == "<none>" ? 0 : rates[1].toDouble();
+    if (mu12 == 0 && mu21 == 0) {
+        for (int g = 0; g <= 100; ++g)
+            QVERIFY(s.window.store.courbes[0][g] == plain.window.store.courbes[0][g]);
+        QCOMPARE(s.results.values, plain.results.values);
+        return;
+    }
+    double p = 0.2;
+    for (int g = 1; g <= 100; ++g) {
+        const double q = 1 - p;
+        const double selected = p * (p * 1 + q * 0.9) / (p * p * 1 + 2 * p * q * 0.9 + q * q * 0.7);
+        p = (1 - mu12) * selected + mu21 * (1 - selected);
+        QVERIFY2(std::abs(s.window.store.courbes[0][g] - p) < 1e-12, qPrintable(QString::number(g)));
+    }
+    QCOMPARE(s.result("ff1"), PanelNumber(p));
 }
 
 QTEST_MAIN(SelectionTest)

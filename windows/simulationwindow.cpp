@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "qmlpanelhost.h"
+#include "runwarnings.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -239,6 +240,29 @@ void SimulationWindow::readNamesAndWriteLabels()
     results().SetVariable(QStringLiteral("nom11"), nomall1 + QStringLiteral("//") + nomall1 + QStringLiteral(" :"));
     results().SetVariable(QStringLiteral("nom12"), nomall1 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
     results().SetVariable(QStringLiteral("nom22"), nomall2 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
+}
+
+double SimulationWindow::readOptionalFloat(const QString &name, double fallback) const
+{
+    const QString text = controls().GetVariable(name);
+    return text.trimmed().isEmpty() ? fallback : StrToFloat(text);
+}
+
+void SimulationWindow::readMutationRates(Forces &forces) const
+{
+    forces.mu12 = readOptionalFloat(QStringLiteral("mu12"), 0);
+    forces.mu21 = readOptionalFloat(QStringLiteral("mu21"), 0);
+}
+
+bool SimulationWindow::refuseForces(ForcesCheck check)
+{
+    switch (check) {
+    case ForcesCheck::Accepted: return false;
+    case ForcesCheck::NegativeFitness: warn(RunWarnings::kNegativeFitness); break;
+    case ForcesCheck::AllFitnessesZero: warn(RunWarnings::kZeroFitness); break;
+    case ForcesCheck::MutationOutOfRange: warn(RunWarnings::kMutationRate); break;
+    }
+    return true;
 }
 
 void SimulationWindow::warn(const QString &text)

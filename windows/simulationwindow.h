@@ -2,6 +2,7 @@
 
 #include "curvestore.h"
 #include "figurefile.h"
+#include "forces.h"
 #include "modalshowing.h"
 #include "runrecord.h"
 #include "screengraph.h"
@@ -134,6 +135,13 @@ protected:
     void readAlleleNames();
     // Reads the allele names and writes the genotype labels (both windows).
     void readNamesAndWriteLabels();
+    // A number from an optional control-panel field: fallback when the panel
+    // has no such field or leaves it blank; otherwise converted as every number.
+    double readOptionalFloat(const QString &name, double fallback) const;
+    // Reads the optional mutation rates mu12 and mu21 into forces (0 when missing).
+    void readMutationRates(Forces &forces) const;
+    // Shows the warning that refuses forces; false when they are accepted.
+    bool refuseForces(ForcesCheck check);
     // Frame, curves, then the surface presented.
     void repaintGraph();
     // Shows a refusal of the run's parameters and waits for it to be closed.

@@ -73,6 +73,10 @@ void TFormDerive::affichecourbeClick()
     effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
     f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
     nbpop = readPopulations();
+    forces.w11 = readOptionalFloat(QStringLiteral("w11"), 1);
+    forces.w12 = readOptionalFloat(QStringLiteral("w12"), 1);
+    forces.w22 = readOptionalFloat(QStringLiteral("w22"), 1);
+    readMutationRates(forces);
 
     if (!store.raz) {
         switch (validateDrift(nbgen, effectif, f0)) {
@@ -85,12 +89,15 @@ void TFormDerive::affichecourbeClick()
             warn(RunWarnings::kPopulations);
             return;
         }
+        if (refuseForces(checkForces(forces)))
+            return;
 
         publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
         const int generations = generationsFor(nbgen);
         const auto recordRun = [this](int row, const DriftResult &population, int) {
             RunRecord record = runRecord();
             record.effectif = effectif;
+            record.setForces(forces);
             record.lossGeneration = population.lossGeneration;
             record.allele1Lost = population.allele1Lost;
             runs.record(row, record);
@@ -99,7 +106,7 @@ void TFormDerive::affichecourbeClick()
         {
             const double draws = 2.0 * effectif * generations * nbpop;
             const WaitCursor busy(draws >= kWaitCursorDraws);
-            launch = runPopulations(nbpop, generations, effectif, f0, random_, store, recordRun);
+            launch = runPopulations(nbpop, generations, effectif, f0, random_, store, recordRun, forces);
         }
         const DriftResult &run = launch.last;
         if (run.lossGeneration > 0) {

@@ -19,6 +19,7 @@ public:
 
     int effectif = 0;
     int nbpop = 0;  // populations of the last launch read (1..10 when accepted)
+    Forces forces;  // selection and mutation read last (the defaults when the panel has none)
 
 protected:
     QStringList resultsEmptiedByReset() const override;

@@ -49,9 +49,11 @@ void TFormPrincipale::affichecourbeClick()
     w11 = StrToFloat(controls().GetVariable(QStringLiteral("w11")));
     w12 = StrToFloat(controls().GetVariable(QStringLiteral("w12")));
     w22 = StrToFloat(controls().GetVariable(QStringLiteral("w22")));
+    Forces mutation;
+    readMutationRates(mutation);
 
     if (!store.raz) {
-        const SelectionInputs inputs{nbgen, f0, w11, w12, w22};
+        const SelectionInputs inputs{nbgen, f0, w11, w12, w22, mutation.mu12, mutation.mu21};
         SelectionRefusal refusal = checkSelection(inputs);
         SelectionOutcome outcome;
         if (refusal == SelectionRefusal::None)
@@ -62,6 +64,7 @@ void TFormPrincipale::affichecourbeClick()
         case SelectionRefusal::SingleAllele: warn(RunWarnings::kSingleAllele); return;
         case SelectionRefusal::GenerationsOutOfRange: warn(RunWarnings::kGenerations); return;
         case SelectionRefusal::Overflow: warn(RunWarnings::kOverflow); return;
+        case SelectionRefusal::MutationOutOfRange: warn(RunWarnings::kMutationRate); return;
         }
 
         const int row = store.numcourbe;
@@ -70,6 +73,8 @@ void TFormPrincipale::affichecourbeClick()
         record.w11 = w11;
         record.w12 = w12;
         record.w22 = w22;
+        record.mu12 = inputs.mu12;
+        record.mu21 = inputs.mu21;
         runs.record(row, record);
         wmoy = outcome.wmoy;
         const std::pair<const char *, double> published[] = {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "forces.h"
+
+// The probability that allele 1, at frequency f0 in a population of N
+// diploids under selection alone, is one day fixed: Kimura's diffusion value
+// (Kimura 1962, "On the probability of fixation of mutant genes in a
+// population")
+//     u(f0) = ∫0^f0 ψ / ∫0^1 ψ,  ψ(x) = exp(-4N [a x + b x²/2]),
+// a = w12 - w22, b = w11 - 2 w12 + w22, the fitnesses first divided by the
+// largest. Neutral fitnesses give f0 exactly. Worked in logarithms, so any N up
+// to 10^7 gives a finite value in [0, 1]. Needs accepted forces (checkForces);
+// mutation rates are ignored.
+double fixationProbability(const Forces &forces, int effectif, double f0);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "forces.h"
+
+#include <vector>
+
+// The exact distribution of the count of allele 1 in a drift population, one
+// generation at a time: the Wright-Fisher Markov chain (Wright 1931; Ewens,
+// Mathematical Population Genetics, sec. 1.5), with the program's own draw.
+// From a count i, the forces give p_m = afterForces(i / 2N), and the next count
+// is Binomial(2N, π) with π = ceil(p_m 2^32) / 2^32, the chance with which the
+// drift run draws a gene of allele 1. Each step costs (2N + 1)² operations.
+class WrightFisherChain {
+public:
+    // The largest number of genes 2N the chain accepts.
+    static constexpr int kMaxGenes = 1000;
+
+    // The chain of a population of N = effectif (2N <= kMaxGenes) started at
+    // frequency f0 in [0, 1], at generation 0. Throws std::invalid_argument
+    // for other inputs or forces that checkForces refuses.
+    WrightFisherChain(int effectif, double f0, const Forces &forces);
+
+    // Moves on by one generation.
+    void step();
+
+    int genes() const { return genes_; }
+    int generation() const { return generation_; }
+    // P(count = k) for k = 0..2N at the current generation. At generation 0, an
+    // f0 that is no multiple of 1/2N stands at the nearest count, though the
+    // first step draws from f0 itself.
+    const std::vector<double> &distribution() const { return distribution_; }
+    // Share of populations where allele 1 is lost (count 0) or fixed (count 2N).
+    double shareLost() const { return distribution_.front(); }
+    double shareFixed() const { return distribution_.back(); }
+
+private:
+    // Binomial(2N, chance) probabilities of 0..2N genes.
+    std::vector<double> binomialRow(double p) const;
+
+    int genes_ = 0;
+    int generation_ = 0;
+    double f0_ = 0;
+    Forces forces_;
+    std::vector<double> distribution_;
+    // transition_[i * (2N + 1) + j]: from count i to count j; built at the
+    // first step from a count.
+    std::vector<double> transition_;
+};
