@@ -8,6 +8,8 @@ PanelFrame {
     id: panel
 
     property alias spacing: column.spacing
+    // The heading of the final column: the generation its values describe.
+    property string finalHeading: "Génération finale"
     default property alias rows: column.data
 
     color: "#808000"
@@ -29,7 +31,7 @@ PanelFrame {
             unit: panel.u
             header: true
             initialValue: "Génération initiale"
-            finalValue: "Génération finale"
+            finalValue: panel.finalHeading
         }
     }
 }

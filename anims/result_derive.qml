@@ -5,7 +5,8 @@ import QtQuick.Layouts
 // result as text into the root's string properties: the genotype labels
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
 // (ff…) the run, dispa, the sentence telling when an allele disappeared,
-// and bilan, the tally of a launch of several populations.
+// bilan, the tally of a launch of several populations, with its three counts
+// nbfixe, nbperdu and nbpresent, and genff, the generation ff… describe.
 // wf exists only to be emptied by the reset. An empty value shows nothing.
 ResultPanel {
     id: root
@@ -22,6 +23,12 @@ ResultPanel {
     property string ff12
     property string ff22
     property string wf
+    property string nbfixe
+    property string nbperdu
+    property string nbpresent
+    property string genff
+
+    finalHeading: genff !== "" ? "Génération " + genff : "Génération finale"
 
     signal fsCommand(string command, string args)
 
@@ -62,13 +69,4 @@ ResultPanel {
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.6; text: root.dispa }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
     Item { Layout.fillHeight: true }
-    Text {
-        Layout.fillWidth: true
-        text: "Génération finale : la 100e, ou la dernière affichée au-delà de 100."
-        textFormat: Text.PlainText
-        color: "#fff3b0"
-        font.pixelSize: root.u * 0.75
-        font.italic: true
-        wrapMode: Text.WordWrap
-    }
 }

@@ -34,23 +34,44 @@ std::vector<int> rowsInOrderMade(const CurveStore &store)
     return rows;
 }
 
-std::string curvesCsv(const CurveStore &store, const RunLog &runs)
+std::string curvesCsv(const CurveStore &store, const RunLog &runs, const LaunchHistory *launch)
 {
-    const std::vector<int> rows = rowsInOrderMade(store);
-    std::string csv = "\xEF\xBB\xBF" "génération";
-    int lastGeneration = rows.empty() ? -1 : 0;  // no curve: the header alone
-    for (int r : rows) {
+    // One column: its header and its values for generations 0..last.
+    struct Column {
+        std::string header;
+        const double *values;
+        int last;
+    };
+    std::vector<Column> columns;
+    const bool severalPopulations = launch && launch->trajectories.populations() > 1;
+    for (int r : rowsInOrderMade(store)) {
         const auto &run = runs.rows[r];
-        csv += ';' + csvField(run ? runHeading(*run) : "courbe " + std::to_string(r));
-        lastGeneration = std::max(lastGeneration, std::min(store.lastGeneration[r], CurveStore::kLastColumn));
+        if (severalPopulations && run && run->launch == launch->run.launch)
+            continue;  // given below with the whole launch
+        std::string header = !run ? "courbe " + std::to_string(r)
+                             : run->populations > 1 ? populationHeading(*run, run->population, run->populations, ',')
+                                                    : runHeading(*run, ',');
+        columns.push_back({header, store.courbes[r], std::min(store.lastGeneration[r], CurveStore::kLastColumn)});
+    }
+    if (severalPopulations) {
+        const DriftTrajectories &t = launch->trajectories;
+        for (int i = 0; i < t.populations(); ++i)
+            columns.push_back({populationHeading(launch->run, i + 1, t.populations(), ','), t.curve(i), t.generations()});
+    }
+
+    std::string csv = "\xEF\xBB\xBF" "génération";
+    int lastGeneration = columns.empty() ? -1 : 0;  // no curve: the header alone
+    for (const Column &c : columns) {
+        csv += ';' + csvField(c.header);
+        lastGeneration = std::max(lastGeneration, c.last);
     }
     csv += "\r\n";
     for (int g = 0; g <= lastGeneration; ++g) {
         csv += std::to_string(g);
-        for (int r : rows) {
+        for (const Column &c : columns) {
             csv += ';';
-            if (g <= store.lastGeneration[r])
-                csv += shortestDecimal(store.courbes[r][g], ',');
+            if (g <= c.last)
+                csv += shortestDecimal(c.values[g], ',');
         }
         csv += "\r\n";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvestore.h"
+#include "launchhistory.h"
 #include "runrecord.h"
 
 #include <string>
@@ -15,5 +16,8 @@ std::vector<int> rowsInOrderMade(const CurveStore &store);
 // A header row ("génération", then each curve's run heading), then one row per
 // generation from 0 to the last any curve computed; a column per curve in the
 // order made; a generation a run did not compute is an empty cell. Values are
-// the shortest decimals that read back exactly.
-std::string curvesCsv(const CurveStore &store, const RunLog &runs);
+// the shortest decimals that read back exactly, and numbers in headers have
+// the decimal comma too. With a launch of several populations, its memory
+// rows give way to every one of its populations, in launch order, after the
+// curves of earlier runs, each headed "Population 7 sur 10 — …".
+std::string curvesCsv(const CurveStore &store, const RunLog &runs, const LaunchHistory *launch = nullptr);

@@ -31,16 +31,16 @@ std::string generationsText(int nbgen)
 
 } // namespace
 
-std::string runHeading(const RunRecord &run)
+std::string runHeading(const RunRecord &run, char separator)
 {
-    const std::string f0 = "f0 = " + shortestDecimal(run.f0, '.');
+    const std::string f0 = "f0 = " + shortestDecimal(run.f0, separator);
     if (run.model == RunModel::Drift)
         return "Dérive génétique — N = " + std::to_string(run.effectif) + ", " + f0 + ", " + generationsText(run.nbgen);
     const std::string &a = run.nomall1;
     const std::string &b = run.nomall2;
     return "Sélection naturelle — allèles " + a + " et " + b + ", " + f0 + ", valeurs sélectives " + a + "//" + a
-           + " " + shortestDecimal(run.w11, '.') + ", " + a + "//" + b + " " + shortestDecimal(run.w12, '.') + ", "
-           + b + "//" + b + " " + shortestDecimal(run.w22, '.') + ", " + generationsText(run.nbgen);
+           + " " + shortestDecimal(run.w11, separator) + ", " + a + "//" + b + " " + shortestDecimal(run.w12, separator) + ", "
+           + b + "//" + b + " " + shortestDecimal(run.w22, separator) + ", " + generationsText(run.nbgen);
 }
 
 std::string runCaption(const RunRecord &run)

@@ -7,7 +7,9 @@
 #include "uderive.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
@@ -66,8 +68,11 @@ private slots:
     void forcesField();
     void defaultForcesReproduceTheRunDrawForDraw();
     void onlyGenotypeOfFitnessZeroKeepsItsFrequency();
-    void waitCursorWhileLongLaunchComputes_data();
-    void waitCursorWhileLongLaunchComputes();
+    void cancelRecordsNothing_data();
+    void cancelRecordsNothing();
+    void requestsDuringALaunchAreDropped();
+    void tallyDescribesTheDisplayedGeneration();
+    void exportAndFigureOfALaunch();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -77,7 +82,7 @@ void DriftWindowTest::publishesInOrder()
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
     if (!d.result("dispa").isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22"};
+    expected << QStringList{"ff11", "ff12", "ff22", "genff"};
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
@@ -267,7 +272,7 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         fixed += many.window.store.courbes[r][100] == 1.0;
         lost += many.window.store.courbes[r][100] == 0.0;
     }
-    QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
+    QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
                                                   "les deux allèles restent présents dans %3.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
@@ -316,13 +321,13 @@ void DriftWindowTest::populationsField()
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
         if (!d.result("dispa").isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22"};
+        expected << QStringList{"ff11", "ff12", "ff22", "genff"};
         QCOMPARE(d.results.writes, expected);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
         QVERIFY(!d.results.writes.contains("fi11"));
     } else {
-        QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 10 populations : ")));
+        QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 10 populations, à la 100e génération : ")));
     }
 }
 
@@ -331,10 +336,10 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::addColumn<QString>("f0");
     QTest::addColumn<QString>("bilan");
     QTest::newRow("f0 0") << "0"
-                          << "Sur 10 populations : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
+                          << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
                              "les deux allèles restent présents dans 0.";
     QTest::newRow("f0 1") << "1"
-                          << "Sur 10 populations : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
+                          << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
                              "les deux allèles restent présents dans 0.";
 }
 
@@ -348,7 +353,7 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 4), QStringList({"ff11", "ff12", "ff22", "bilan"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 8), QStringList({"ff11", "ff12", "ff22", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -525,35 +530,137 @@ void DriftWindowTest::onlyGenotypeOfFitnessZeroKeepsItsFrequency()
         QVERIFY2(std::isfinite(d.window.store.courbes[0][g]) && d.window.store.courbes[0][g] < 1, qPrintable(QString::number(g)));
 }
 
-void DriftWindowTest::waitCursorWhileLongLaunchComputes_data()
+void DriftWindowTest::cancelRecordsNothing_data()
 {
-    QTest::addColumn<QString>("effectif");
-    QTest::addColumn<QString>("nbpop");
-    QTest::addColumn<bool>("waits");
-    QTest::newRow("small") << "1000" << "10" << false;
-    QTest::newRow("large N, several populations") << "1000000" << "3" << true;
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("Annuler") << false;
+    QTest::newRow("quitting") << true;
 }
 
-void DriftWindowTest::waitCursorWhileLongLaunchComputes()
+void DriftWindowTest::cancelRecordsNothing()
 {
-    QFETCH(QString, effectif);
-    QFETCH(QString, nbpop);
-    QFETCH(bool, waits);
+    // A launch cancelled while it reads its clock (the computation then starts
+    // cancelled), by its button or by the window closing as SIGTERM closes it:
+    // store, rows, runs, results and the last launch stay as they were.
+    QFETCH(bool, quit);
     Drift d;
-    d.set("100", qPrintable(effectif), "0.5");
-    d.controls.values.insert("nbpop", nbpop);
-    // The clock is read at every generation: it sees the cursor of the computation.
-    bool everyReadingWaited = true, someReadingWaited = false;
+    d.controls.values.insert("nbpop", "3");
+    d.window.affichecourbeClick();
+    const CurveStore before = d.window.store;
+    const auto launchBefore = d.window.lastLaunch;
+    const QStringList writesBefore = d.results.writes;
+    const auto resultsBefore = d.results.values;
+
+    d.set("100", "40", "0.3");
+    d.controls.values.insert("nbpop", "20");
+    bool cancelled = false;
     d.clock = [&] {
-        const QCursor *cursor = QGuiApplication::overrideCursor();
-        const bool waiting = cursor && cursor->shape() == Qt::WaitCursor;
-        everyReadingWaited = everyReadingWaited && waiting;
-        someReadingWaited = someReadingWaited || waiting;
+        if (!cancelled) {
+            cancelled = true;
+            if (quit)
+                d.window.Quitter1Click();
+            else
+                d.window.cancelLaunch();
+        }
         return uint64_t(d.tick += 7919);
     };
     d.window.affichecourbeClick();
-    QCOMPARE(waits ? everyReadingWaited : someReadingWaited, waits);
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(cancelled);
+    QVERIFY(!d.window.launching());
+    QCOMPARE(d.window.store.numcourbe, before.numcourbe);
+    for (int r = 0; r < CurveStore::kRows; ++r)
+        for (int g = 0; g < CurveStore::kColumns; ++g)
+            QVERIFY(d.window.store.courbes[r][g] == before.courbes[r][g]);
+    QCOMPARE(d.window.lastLaunch, launchBefore);
+    for (const char *name : {"fi11", "fi12", "fi22", "ff11", "ff12", "ff22"})
+        QVERIFY2(!d.results.writes.mid(writesBefore.size()).contains(QLatin1String(name)), name);
+    QCOMPARE(d.results.values, resultsBefore);  // the tally and dispa shown again
+    QCOMPARE(d.tag, quit ? 0 : 2);
+    QVERIFY(d.window.raitpais1->isEnabled());
+}
+
+void DriftWindowTest::requestsDuringALaunchAreDropped()
+{
+    // Run again (panel or menu) and a display option while a launch reads its
+    // clock: nothing waits behind the launch, which alone is recorded.
+    Drift d;
+    d.controls.values.insert("nbpop", "4");
+    int readings = 0;
+    bool menuDisabled = false;
+    d.clock = [&] {
+        if (readings++ == 0) {
+            d.controls.send(QStringLiteral("lancer"));
+            d.window.affichecourbeClick();
+            menuDisabled = !d.window.Construirelacourbe1->isEnabled() && !d.window.raitpais1->isEnabled()
+                           && !d.window.Effacerlescourbesmmorises1->isEnabled();
+            d.window.raitpais1->trigger();
+        }
+        return uint64_t(d.tick += 7919);
+    };
+    d.window.affichecourbeClick();
+    QCOMPARE(readings, 4 * 100);
+    QCOMPARE(d.window.store.numcourbe, 5);
+    QVERIFY(menuDisabled);
+    QVERIFY(d.window.raitpais1->isChecked());
+    QVERIFY(d.window.raitpais1->isEnabled());
+}
+
+void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
+{
+    // N = 20 shown over 20 generations: the tally, the counts and the
+    // sentence describe generation 20, the one the graph ends on; ff…
+    // still describe generation 100.
+    Drift d;
+    d.set("20", "20", "0.5");
+    d.controls.values.insert("nbpop", "107");
+    d.window.affichecourbeClick();
+    const DriftTrajectories &t = d.window.lastLaunch->trajectories;
+    QCOMPARE(t.populations(), 107);
+    const DriftTally at20 = t.tallyAt(20);
+    QCOMPARE(d.result("nbfixe"), QString::number(at20.fixed));
+    QCOMPARE(d.result("nbperdu"), QString::number(at20.lost));
+    QCOMPARE(d.result("nbpresent"), QString::number(at20.bothPresent));
+    QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 107 populations, à la 20e génération : ")));
+    QCOMPARE(d.result("genff"), QStringLiteral("100"));
+    // The last ten populations are the memory rows, the 107th the newest curve.
+    for (int g = 0; g <= 100; ++g)
+        QVERIFY(d.window.store.courbes[0][g] == t.at(106, g));
+    // A single launch afterwards empties the counts.
+    d.controls.values.insert("nbpop", "1");
+    d.window.affichecourbeClick();
+    for (const char *name : {"bilan", "nbfixe", "nbperdu", "nbpresent"})
+        QVERIFY2(d.result(name).isEmpty(), name);
+}
+
+void DriftWindowTest::exportAndFigureOfALaunch()
+{
+    // One single run, then 12 populations whose last ten fill rows 2..10
+    // and 1, then 9 more in rows 2..10: the CSV has the earlier launch's last
+    // population (row 1), then every population of the last launch; the
+    // figure's legend and tally say so.
+    Drift d;
+    d.window.affichecourbeClick();
+    d.set("20", "16", "0.5");
+    d.controls.values.insert("nbpop", "12");
+    d.window.affichecourbeClick();
+    d.controls.values.insert("nbpop", "9");
+    d.window.affichecourbeClick();
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("courbes.csv"));
+    QVERIFY(d.window.exportCurvesTo(file));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList header = QString::fromUtf8(csv.readLine()).mid(1).trimmed().split(QLatin1Char(';'));
+    QCOMPARE(header.size(), 1 + 1 + 9);
+    QCOMPARE(header[1], QStringLiteral("Population 12 sur 12 — Dérive génétique — N = 16, f0 = 0,5, 20 générations"));
+    QCOMPARE(header[2], QStringLiteral("Population 1 sur 9 — Dérive génétique — N = 16, f0 = 0,5, 20 générations"));
+    QVERIFY(header[10].startsWith(QStringLiteral("Population 9 sur 9 — ")));
+
+    const FigureInput figure = d.window.figureInput();
+    QCOMPARE(figure.newestLabel, QStringLiteral("population 9 sur 9"));
+    QCOMPARE(figure.earlierLabel, QStringLiteral("autres populations du même lancement"));
+    QCOMPARE(figure.tally, d.result("bilan"));
 }
 
 QTEST_MAIN(DriftWindowTest)

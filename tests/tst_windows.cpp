@@ -599,9 +599,9 @@ void WindowsTest::exportingTheCurves()
     QCOMPARE(lines.size(), 103);  // header, generations 0..100, nothing after the last CRLF
     QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(lines[0].mid(3)),
-             QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, "
-                            "A//a 1, a//a 0.8, 100 générations;Sélection naturelle — allèles A et a, f0 = 0.5, "
-                            "valeurs sélectives A//A 1, A//a 1, a//a 0.5, 100 générations\r"));
+             QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0,5, valeurs sélectives A//A 1, "
+                            "A//a 1, a//a 0,8, 100 générations;Sélection naturelle — allèles A et a, f0 = 0,5, "
+                            "valeurs sélectives A//A 1, A//a 1, a//a 0,5, 100 générations\r"));
     QCOMPARE(lines[1], QByteArray("0;0,5;0,5\r"));
 
     // "Effacer toutes les courbes" forgets the runs with the rows.

@@ -205,6 +205,7 @@ void SimulationWindow::Effacerlescourbesmmorises1Click()
 {
     store.emptyMemory();
     runs.clear();
+    lastLaunch.reset();
     for (const QString &name : resultsEmptiedByReset())
         results().SetVariable(name, QString());
     affichecourbeClick();

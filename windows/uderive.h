@@ -3,6 +3,7 @@
 #include "simulationwindow.h"
 
 class RandomSource;
+struct LaunchControl;
 
 // The genetic-drift window: each generation draws the 2N genes of a
 // population of N individuals from the previous generation.
@@ -16,12 +17,17 @@ public:
     void FlashButFSCommand(const QString &command, const QString &args) override;
     // Switches to the selection window.
     void Slectionnaturelle1Click() { switchTo(1); }
+    // Stops the launch computing, if any: it then records nothing.
+    void cancelLaunch();
+    // True while a launch computes.
+    bool launching() const { return control_ != nullptr; }
 
     int effectif = 0;
-    int nbpop = 0;  // populations of the last launch read (1..10 when accepted)
+    int nbpop = 0;  // populations of the last launch read (1..1000 when accepted)
     Forces forces;  // selection and mutation read last (the defaults when the panel has none)
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return true; }
     RunModel runModel() const override { return RunModel::Drift; }
@@ -29,6 +35,11 @@ protected:
 private:
     // The number of populations a launch runs, from the control panel's "nbpop".
     int readPopulations() const;
+    // Computes the populations, then records and publishes them; false, with
+    // nothing recorded, when the launch was cancelled.
+    bool launch();
 
     RandomSource &random_;
+    LaunchControl *control_ = nullptr;  // the launch computing, if any
+    int launches_ = 0;                          // launches recorded since creation
 };
