@@ -2,11 +2,14 @@
 // launch as the single run repeated.
 #include "driftpopulations.h"
 #include "populationsummary.h"
+#include "wrightfisherchain.h"
 
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <limits>
 #include <stdexcept>
 
@@ -53,6 +56,7 @@ private slots:
     void summaryOfHandMadeHistories();
     void neutralTheory_data();
     void neutralTheory();
+    void buriExperimentFollowsTheChain();
     void refusesPopulationsOutOfRange_data();
     void refusesPopulationsOutOfRange();
 };
@@ -318,6 +322,50 @@ void TestDriftPopulations::neutralTheory()
              qPrintable(QString::number(kimuraOhtaLossTime(effectif, p), 'g', 17)));
     // Buri's 16 flies from 1/2: 0.5 (31/32)^19 after 19 generations, by hand.
     QVERIFY(close(expectedHeterozygosity(0.5, 16, 19), 0.27352221144935407));
+}
+
+void TestDriftPopulations::buriExperimentFollowsTheChain()
+{
+    // Buri's flies: N = 16, f0 = 1/2, 1000 populations. At generation 19 the
+    // exact chain gives 0.117 fixed and 0.117 lost (rounded); the launch's
+    // shares lie within 4 standard errors sqrt(s (1 - s) / 1000) of the
+    // chain's, and the whole distribution of counts agrees with it (chi-square
+    // over classes of at least 5 expected populations, below the 0.1 %
+    // quantile). The clock replays.
+    WrightFisherChain chain(16, 0.5, Forces{});
+    for (int g = 0; g < 19; ++g)
+        chain.step();
+    QCOMPARE(std::round(chain.shareFixed() * 1000) / 1000, 0.117);
+    QCOMPARE(std::round(chain.shareLost() * 1000) / 1000, 0.117);
+
+    RandomSource random(replayClock(1955));
+    CurveStore store;
+    store.numcourbe = 1;
+    const DriftLaunch launch = runPopulations(1000, 100, 16, 0.5, random, store);
+    const DriftTally tally = launch.trajectories.tallyAt(19);
+    for (const auto &[measured, expected] : {std::pair{tally.fixed / 1000.0, chain.shareFixed()},
+                                             std::pair{tally.lost / 1000.0, chain.shareLost()}})
+        QVERIFY2(std::abs(measured - expected) < 4 * std::sqrt(expected * (1 - expected) / 1000),
+                 qPrintable(QStringLiteral("share %1, chain %2").arg(measured).arg(expected)));
+
+    std::vector<int> counts(33);
+    for (int i = 0; i < 1000; ++i)
+        ++counts[size_t(std::lround(launch.trajectories.at(i, 19) * 32))];
+    double chiSquare = 0, expectedInClass = 0;
+    int observedInClass = 0, classes = 0;
+    for (int k = 0; k <= 32; ++k) {
+        expectedInClass += 1000 * chain.distribution()[size_t(k)];
+        observedInClass += counts[size_t(k)];
+        if (expectedInClass >= 5 || k == 32) {
+            chiSquare += (observedInClass - expectedInClass) * (observedInClass - expectedInClass) / expectedInClass;
+            expectedInClass = 0;
+            observedInClass = 0;
+            ++classes;
+        }
+    }
+    // The 0.1 % quantile of chi-square with 32 degrees of freedom is 62.5;
+    // there are at most 33 classes here.
+    QVERIFY2(classes <= 33 && chiSquare < 62.5, qPrintable(QStringLiteral("chi-square %1 over %2 classes").arg(chiSquare).arg(classes)));
 }
 
 void TestDriftPopulations::fixedStartTallies_data()
