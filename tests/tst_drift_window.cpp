@@ -4,12 +4,14 @@
 #include "randomsource.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
+#include "summarywindow.h"
 #include "uderive.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <array>
@@ -73,6 +75,7 @@ private slots:
     void requestsDuringALaunchAreDropped();
     void tallyDescribesTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
+    void summaryWindow();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -661,6 +664,41 @@ void DriftWindowTest::exportAndFigureOfALaunch()
     QCOMPARE(figure.newestLabel, QStringLiteral("population 9 sur 9"));
     QCOMPARE(figure.earlierLabel, QStringLiteral("autres populations du même lancement"));
     QCOMPARE(figure.tally, d.result("bilan"));
+}
+
+void DriftWindowTest::summaryWindow()
+{
+    // Buri's setting. Before a launch of several populations the summary
+    // only explains itself; after one, the panel command and Ctrl+B open it
+    // on the last displayed generation, its slider moves the histogram, it
+    // saves like the graph and Échap closes it.
+    Drift d;
+    d.set("19", "16", "0.5");
+    int opened = 0;
+    d.window.summaryOpened = [&](SummaryWindow &summary) {
+        ++opened;
+        QCOMPARE(summary.windowTitle(), QStringLiteral("Bilan des populations"));
+        QCOMPARE(summary.generation(), 19);
+        summary.setGeneration(500);
+        QCOMPARE(summary.generation(), 19);
+        summary.setGeneration(7);
+        QCOMPARE(summary.generation(), 7);
+        QVERIFY(!summary.image().isNull());
+        QTemporaryDir folder;
+        QVERIFY(summary.saveAs(folder.filePath(QStringLiteral("bilan.svg"))));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("bilan.svg"))).size() > 1000);
+        QTimer::singleShot(0, &summary, [&summary] { QTest::keyClick(&summary, Qt::Key_Escape); });
+    };
+    d.controls.send(QStringLiteral("bilan"));
+    QCOMPARE(opened, 0);
+    QCOMPARE(d.dialogs.warnings.size(), 1);
+
+    d.controls.values.insert("nbpop", "1000");
+    d.window.affichecourbeClick();
+    d.controls.send(QStringLiteral("bilan"));
+    QCOMPARE(d.window.Bilandespopulations1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    d.window.Bilandespopulations1->trigger();
+    QCOMPARE(opened, 2);
 }
 
 QTEST_MAIN(DriftWindowTest)

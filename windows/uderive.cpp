@@ -7,7 +7,9 @@
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
+#include "fixationprobability.h"
 #include "launchprogress.h"
+#include "summarywindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,6 +26,27 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
     setObjectName(QStringLiteral("FormDerive"));
     keepWindowTicks(Drivegntique1);
     connect(Slectionnaturelle1, &QAction::triggered, this, [this] { Slectionnaturelle1Click(); });
+    // Beside the display items, before "Effacer toutes les courbes".
+    Bilandespopulations1 = new QAction(QStringLiteral("Bilan des populations…"), this);
+    Bilandespopulations1->setObjectName(QStringLiteral("Bilandespopulations1"));
+    Bilandespopulations1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    Affichage1->insertAction(Effacerlescourbesmmorises1, Bilandespopulations1);
+    connect(Bilandespopulations1, &QAction::triggered, this, [this] { guarded([this] { Bilandespopulations1Click(); }); });
+}
+
+void TFormDerive::Bilandespopulations1Click()
+{
+    if (!lastLaunch || lastLaunch->trajectories.populations() < 2) {
+        warn(QStringLiteral("Le bilan porte sur un lancement de plusieurs populations : "
+                            "lancez d'abord au moins 2 populations."));
+        return;
+    }
+    const RunRecord &run = lastLaunch->run;
+    const Forces launchForces = run.forces();
+    const double pfixe = launchForces.withoutMutation() ? fixationProbability(launchForces, run.effectif, run.f0) : -1;
+    SummaryWindow summary(lastLaunch, run.nbgen, pfixe, context().dialogs, this);
+    summaryOpened(summary);
+    summary.exec();
 }
 
 QStringList TFormDerive::resultsEmptiedByReset() const
@@ -37,6 +60,7 @@ void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
                                  {"lancer", [this] { Construirelacourbe1Click(); }},
                                  {"bascule", [this] { Slectionnaturelle1Click(); }},
                                  {"auteur", [this] { auteur1Click(); }},
+                                 {"bilan", [this] { Bilandespopulations1Click(); }},
                              });
 }
 

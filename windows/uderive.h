@@ -2,8 +2,11 @@
 
 #include "simulationwindow.h"
 
+#include <functional>
+
 class RandomSource;
 struct LaunchControl;
+class SummaryWindow;
 
 // The genetic-drift window: each generation draws the 2N genes of a
 // population of N individuals from the previous generation.
@@ -17,6 +20,12 @@ public:
     void FlashButFSCommand(const QString &command, const QString &args) override;
     // Switches to the selection window.
     void Slectionnaturelle1Click() { switchTo(1); }
+    // "Bilan des populations…" (Ctrl+B, panel command "bilan"): the summary of
+    // the last launch of several populations, in a window of its own.
+    void Bilandespopulations1Click();
+    QAction *Bilandespopulations1 = nullptr;
+    // Hears of each summary window as it opens (tests close it from here).
+    std::function<void(SummaryWindow &)> summaryOpened = [](SummaryWindow &) {};
     // Stops the launch computing, if any: it then records nothing.
     void cancelLaunch();
     // True while a launch computes.
