@@ -124,39 +124,51 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in)
     p.drawText(plot.area.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignRight, QStringLiteral("moyenne"));
 }
 
+// The class of a frequency: 0 lost, 1..bins the frequencies between, bins + 1 fixed.
+size_t histogramClass(double f, int bins)
+{
+    return f <= 0 ? 0 : f >= 1 ? size_t(bins + 1) : size_t(1 + std::min(bins - 1, int(f * bins)));
+}
+
+// A round top for an axis holding values up to `value`, in four steps.
+double roundTop(double value)
+{
+    const double step = std::pow(10.0, std::floor(std::log10(std::max(1.0, value / 4))));
+    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (4 * factor * step >= value)
+            return 4 * factor * step;
+    return 40 * step;
+}
+
 void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
 {
     const DriftTrajectories &t = in.launch.trajectories;
-    constexpr int kBins = 20;
-    std::vector<int> bins(kBins + 2);  // lost, 20 classes of frequency, fixed
-    for (int i = 0; i < t.populations(); ++i) {
-        const double f = t.at(i, in.generation);
-        const size_t bin = f <= 0 ? 0 : f >= 1 ? kBins + 1 : size_t(1 + std::min(kBins - 1, int(f * kBins)));
-        ++bins[bin];
-    }
+    // One class per count between 0 and 2N in a small population (k / 2N
+    // falls in class k), twenty above.
+    const int genes = 2 * in.launch.run.effectif;
+    const int bins = genes - 1 <= 40 ? genes - 1 : 20;
+    std::vector<int> counts(size_t(bins) + 2);
+    for (int i = 0; i < t.populations(); ++i)
+        ++counts[histogramClass(t.at(i, in.generation), bins)];
     std::vector<double> expected;
     if (hasChain(in)) {
         const std::vector<double> &d = (*in.chain)[size_t(in.generation)];
-        const int genes = int(d.size()) - 1;
-        expected.assign(kBins + 2, 0);
-        for (int k = 0; k <= genes; ++k) {
-            const double f = double(k) / genes;
-            const size_t bin = k == 0 ? 0 : k == genes ? kBins + 1 : size_t(1 + std::min(kBins - 1, int(f * kBins)));
-            expected[bin] += d[size_t(k)] * t.populations();
-        }
+        expected.assign(counts.size(), 0);
+        for (int k = 0; k <= genes; ++k)
+            expected[histogramClass(double(k) / genes, bins)] += d[size_t(k)] * t.populations();
     }
     double top = 1;
-    for (size_t b = 0; b < bins.size(); ++b)
-        top = std::max({top, double(bins[b]), expected.empty() ? 0.0 : expected[b]});
-    top = std::ceil(top * 1.1);
+    for (size_t b = 0; b < counts.size(); ++b)
+        top = std::max({top, double(counts[b]), expected.empty() ? 0.0 : expected[b]});
+    top = roundTop(top * 1.05);
     const Plot plot = framePlot(p, rect,
                                 QStringLiteral("Répartition des populations à la génération %1").arg(in.generation),
                                 QStringLiteral("fréquence de l'allèle 1 (0 : perdu, 1 : fixé)"), 1,
                                 QStringLiteral("populations"), top, false);
-    const double slot = plot.area.width() / double(kBins + 2);
-    for (size_t b = 0; b < bins.size(); ++b) {
-        const QColor colour = b == 0 ? kLost : b == bins.size() - 1 ? kFixed : kPresent;
-        const double h = plot.area.height() * bins[b] / top;
+    const double slot = plot.area.width() / double(bins + 2);
+    for (size_t b = 0; b < counts.size(); ++b) {
+        const QColor colour = b == 0 ? kLost : b == counts.size() - 1 ? kFixed : kPresent;
+        const double h = plot.area.height() * counts[b] / top;
         p.fillRect(QRectF(plot.area.left() + slot * b + 1, plot.area.bottom() - h, slot - 2, h), colour);
     }
     if (!expected.empty()) {
