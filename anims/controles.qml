@@ -64,7 +64,7 @@ ControlPanel {
 
     extraTitle: "Mutation (facultatif)"
     extraLongestValue: "0.9995"
-    extraSummary: "taux " + root.mu12 + ", " + root.mu21
+    extraSummary: root.mu12 + ", " + root.mu21
     extraFields: [
         PanelField {
             label: "Taux de mutation " + root.nomall1 + "\u00a0→\u00a0" + root.nomall2

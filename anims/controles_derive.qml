@@ -63,8 +63,7 @@ ControlPanel {
 
     extraTitle: "Sélection et mutation (facultatif)"
     extraLongestValue: "0.9995"
-    extraSummary: "valeurs " + root.w11 + ", " + root.w12 + ", " + root.w22
-                  + " ; mutations " + root.mu12 + ", " + root.mu21
+    extraSummary: root.w11 + ", " + root.w12 + ", " + root.w22 + " ; mutation " + root.mu12 + ", " + root.mu21
     extraFields: [
         PanelField {
             label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall1

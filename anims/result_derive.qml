@@ -6,7 +6,8 @@ import QtQuick.Layouts
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
 // (ff…) the run, dispa, the sentence telling when an allele disappeared,
 // bilan, the tally of a launch of several populations, with its three counts
-// nbfixe, nbperdu and nbpresent, and genff, the generation ff… describe.
+// nbfixe, nbperdu and nbpresent; genff, the generation ff… describe; and
+// pfixe, the probability that allele 1 is one day fixed (empty under mutation).
 // wf exists only to be emptied by the reset. An empty value shows nothing.
 ResultPanel {
     id: root
@@ -29,6 +30,7 @@ ResultPanel {
     property string genff
 
     finalHeading: genff !== "" ? "Génération " + genff : "Génération finale"
+    property string pfixe
 
     signal fsCommand(string command, string args)
 
@@ -65,8 +67,14 @@ ResultPanel {
         }
     }
 
-    // Which allele disappeared (in the last population), then the tally of all.
-    Sentence { unit: root.u; Layout.topMargin: root.u * 0.6; text: root.dispa }
+    // The theory's forecast, which allele disappeared (in the last
+    // population), then the tally of all.
+    Sentence {
+        unit: root.u
+        Layout.topMargin: root.u * 0.6
+        text: root.pfixe === "" ? "" : "Probabilité de fixation de l'allèle\u00a01 (théorie)\u00a0: " + root.pfixe
+    }
+    Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.dispa }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
     Item { Layout.fillHeight: true }
 }

@@ -95,8 +95,10 @@ void drawFigure(Canvas &canvas, QSize figureSize, const FigureInput &input)
     drawGraphFrame(canvas, layout, input.nbgen, input.nomall1);
     const CurveStyle style = screenCurveStyle(input.options);
     const bool showsRun = !input.caption.isEmpty();
-    if (showsRun)
+    if (showsRun) {
+        drawTheoryLayer(canvas, layout, input.theory, input.nbgen);
         drawGraphCurves(canvas, layout, input.store, input.nbgen, style);
+    }
 
     // Caption and legend, on the graph's background under it.
     const int top = figureGraphSize(figureSize).height();
@@ -121,11 +123,13 @@ void drawFigure(Canvas &canvas, QSize figureSize, const FigureInput &input)
         return;
     y += lineHeight / 2;
     canvas.Pen.Style = psSolid;
-    const int x = drawLegendEntry(canvas, kPadding, y, lineHeight, style.newestColor, style.thickLine ? 2 : 1,
-                                  input.newestLabel);
+    int x = drawLegendEntry(canvas, kPadding, y, lineHeight, style.newestColor, style.thickLine ? 2 : 1,
+                            input.newestLabel);
     // The newest run has its own memory row: earlier runs exist from the second one.
     if (style.severalCurves && rememberedCurves(input.store) > 1)
-        drawLegendEntry(canvas, x, y, lineHeight, clGray, 1, input.earlierLabel);
+        x = drawLegendEntry(canvas, x, y, lineHeight, clGray, 1, input.earlierLabel);
+    if (!input.theory.empty())
+        drawLegendEntry(canvas, x, y, lineHeight, kTheoryColor, 1, QStringLiteral("théorie"));
 }
 
 QImage figureImage(const FigureInput &input, QSize figureSize, int scale)

@@ -19,6 +19,7 @@ struct FigureInput {
     // The newest run in French; empty when the graph shows no run: the frame
     // is then drawn alone, and the caption says so.
     QString caption;
+    TheoryLayer theory;  // drawn under the curves when not empty
     // For a launch of several populations: the tally under the caption, and
     // the legend's words for the red curve and the gray ones.
     QString tally;

@@ -4,6 +4,7 @@
 #include "curveplot.h"
 #include "graphframe.h"
 #include "namedcolors.h"
+#include "theoryplot.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -44,6 +45,7 @@ void drawPrintedPage(Canvas &canvas, QSize printableArea, const PrintedGraphInpu
     style.thickLine = input.thickLine;
     style.newestColor = clRed;
     style.newestHiddenDuringReset = false;
+    drawTheoryLayer(canvas, layout, input.theory, input.nbgen);
     drawGraphCurves(canvas, layout, input.store, input.nbgen, style);
 }
 

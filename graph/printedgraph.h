@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphlayout.h"
+#include "theoryplot.h"
 
 #include <QSize>
 #include <QString>
@@ -19,6 +20,7 @@ struct PrintedGraphInput {
     bool thickLine = false;     // "Trait épais"
     QString nomall1;            // allele name for the caption
     int echelley = 1;
+    TheoryLayer theory;         // drawn under the curves when not empty
 };
 
 // The page layout for a printable area (device pixels) and a font of height
@@ -27,8 +29,8 @@ struct PrintedGraphInput {
 GraphLayout pageLayout(QSize printableArea, int absFontHeight, int echelley);
 
 // Draws the whole page on canvas, whose origin is the printable area's
-// top-left: frame, remembered curves, newest curve in red (drawn even while
-// the store's raz is set). Leaves the canvas painting.
+// top-left: frame, theory, remembered curves, newest curve in red (drawn even
+// while the store's raz is set). Leaves the canvas painting.
 void drawPrintedPage(Canvas &canvas, QSize printableArea, const PrintedGraphInput &input);
 
 // Prints the page as one document on device (a QPrinter with full-page mode

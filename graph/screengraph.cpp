@@ -61,13 +61,14 @@ bool drawScreenFrame(DrawingSurface &surface, const ScreenGeometry &geometry, in
 }
 
 bool drawScreenCurves(DrawingSurface &surface, const ScreenGeometry &geometry, const CurveStore &store,
-                      int nbgen, const ScreenOptions &options)
+                      int nbgen, const ScreenOptions &options, const TheoryLayer &theory)
 {
     if (!surface.CanDraw())
         return false;
     Canvas &canvas = surface.SurfaceCanvas();
     const GraphLayout layout = screenLayout(geometry, surface.size(), canvas.Font.Size(),
                                             canvas.Font.Height(), options);
+    drawTheoryLayer(canvas, layout, theory, nbgen);
     drawGraphCurves(canvas, layout, store, nbgen, screenCurveStyle(options));
     canvas.Release();
     surface.Flip();

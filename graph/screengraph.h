@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphlayout.h"
+#include "theoryplot.h"
 
 #include <QSize>
 #include <QString>
@@ -49,8 +50,8 @@ CurveStyle screenCurveStyle(const ScreenOptions &options);
 bool drawScreenFrame(DrawingSurface &surface, const ScreenGeometry &geometry, int nbgen,
                      const ScreenOptions &options, const QString &nomall1);
 
-// Draws the remembered and newest curves over the frame, releases the canvas
-// and presents the surface (end of affichecourbeClick). Returns false, doing
-// nothing, when the surface cannot draw.
+// Draws the theory (when not empty), then the remembered and newest curves
+// over the frame, releases the canvas and presents the surface (end of
+// affichecourbeClick). Returns false, doing nothing, when the surface cannot draw.
 bool drawScreenCurves(DrawingSurface &surface, const ScreenGeometry &geometry, const CurveStore &store,
-                      int nbgen, const ScreenOptions &options);
+                      int nbgen, const ScreenOptions &options, const TheoryLayer &theory = {});

@@ -107,3 +107,12 @@ double fixationProbability(const Forces &forces, int effectif, double f0)
     const double u = std::exp(logIntegral(g, f0) - logIntegral(g, 1));
     return std::clamp(u, 0.0, 1.0);
 }
+
+std::string fixationForecast(double probability, const std::string &allele1)
+{
+    const long percent = std::lround(100 * probability);
+    const std::string share = percent == 0 && probability > 0     ? "moins de 1"
+                              : percent == 100 && probability < 1 ? "plus de 99"
+                                                                  : std::to_string(percent);
+    return "La théorie prévoit la fixation de '" + allele1 + "' dans " + share + " % des populations.";
+}

@@ -2,6 +2,8 @@
 
 #include "forces.h"
 
+#include <string>
+
 // The probability that allele 1, at frequency f0 in a population of N
 // diploids under selection alone, is one day fixed: Kimura's diffusion value
 // (Kimura 1962, "On the probability of fixation of mutant genes in a
@@ -12,3 +14,9 @@
 // to 10^7 gives a finite value in [0, 1]. Needs accepted forces (checkForces);
 // mutation rates are ignored.
 double fixationProbability(const Forces &forces, int effectif, double f0);
+
+// The forecast beside a tally of populations, naming allele 1 (UTF-8): "La
+// théorie prévoit la fixation de 'A' dans 50 % des populations." The share is
+// rounded to a whole percent, and said to be below 1 % or above 99 % rather
+// than rounded to 0 or 100 when the allele's fate is not certain.
+std::string fixationForecast(double probability, const std::string &allele1);

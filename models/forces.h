@@ -16,8 +16,6 @@ struct Forces {
     bool withoutMutation() const { return mu12 == 0 && mu21 == 0; }
     // True when nothing but drift acts: the defaults, or any equal fitnesses.
     bool none() const { return selectionNeutral() && withoutMutation(); }
-    // True for the defaults exactly (fitnesses 1, no mutation).
-    bool defaults() const { return w11 == 1 && w12 == 1 && w22 == 1 && withoutMutation(); }
 };
 
 // Why forces are refused, in the order they are checked.

@@ -93,6 +93,24 @@ void CurvesCsvTest::captions_data()
         << driftRun(50, 0.5, 100, 7, false) << drift
         << drift + QStringLiteral(" ; l'allèle 'a' a disparu à la 7ème génération.");
     QTest::newRow("drift, none lost") << driftRun(50, 0.5, 100) << drift << drift;
+
+    // Forces other than the defaults are named; a zero rate beside another is too.
+    RunRecord selected = driftRun(20, 0.1, 100);
+    selected.setForces(Forces{1.2, 1.1, 1, 0, 0});
+    const QString selectedHeading = QStringLiteral(
+        "Dérive génétique — N = 20, f0 = 0.1, valeurs sélectives A//A 1.2, A//a 1.1, a//a 1, 100 générations");
+    QTest::newRow("drift under selection") << selected << selectedHeading << selectedHeading;
+    RunRecord mutated = driftRun(20, 0.1, 100);
+    mutated.setForces(Forces{1, 1, 1, 0.001, 0});
+    const QString mutatedHeading
+        = QStringLiteral("Dérive génétique — N = 20, f0 = 0.1, mutation A→a 0.001, a→A 0, 100 générations");
+    QTest::newRow("drift under mutation") << mutated << mutatedHeading << mutatedHeading;
+    RunRecord selectionMutated = selectionRun("A", "a", 0.5, 0.8, 100);
+    selectionMutated.mu21 = 1e-05;
+    const QString selectionMutatedHeading = QStringLiteral(
+        "Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, A//a 1, a//a 0.8, "
+        "mutation A→a 0, a→A 1e-05, 100 générations");
+    QTest::newRow("selection with mutation") << selectionMutated << selectionMutatedHeading << selectionMutatedHeading;
 }
 
 void CurvesCsvTest::captions()

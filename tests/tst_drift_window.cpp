@@ -1,6 +1,10 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
 #include "driftrun.h"
+#include "figure.h"
+#include "printedgraph.h"
+#include "canvas.h"
+#include "drawingsurface.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
@@ -76,6 +80,10 @@ private slots:
     void tallyDescribesTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
     void summaryWindow();
+    void fixationProbabilityPublished_data();
+    void fixationProbabilityPublished();
+    void theoryOnlyRepaints();
+    void theoryOnEveryOutput();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -85,9 +93,10 @@ void DriftWindowTest::publishesInOrder()
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
     if (!d.result("dispa").isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22", "genff"};
+    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
+    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
     QCOMPARE(d.window.store.courbes[1][0], 0.5);
 }
@@ -276,7 +285,8 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         lost += many.window.store.courbes[r][100] == 0.0;
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
-                                                  "les deux allèles restent présents dans %3.")
+                                                  "les deux allèles restent présents dans %3. La théorie prévoit "
+                                                  "la fixation de 'A' dans 50 % des populations.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -324,7 +334,7 @@ void DriftWindowTest::populationsField()
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
         if (!d.result("dispa").isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22", "genff"};
+        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
         QCOMPARE(d.results.writes, expected);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
@@ -340,10 +350,12 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::addColumn<QString>("bilan");
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
-                             "les deux allèles restent présents dans 0.";
+                             "les deux allèles restent présents dans 0. "
+                             "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
-                             "les deux allèles restent présents dans 0.";
+                             "les deux allèles restent présents dans 0. "
+                             "La théorie prévoit la fixation de 'A' dans 100 % des populations.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -356,7 +368,8 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 8), QStringList({"ff11", "ff12", "ff22", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 9),
+             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -412,7 +425,7 @@ void DriftWindowTest::populationsFixAlleleAtItsFrequency()
     d.clock = [&] { return uint64_t(RandomSource::scramble(reading++)); };
     d.set("100", "10", "0.3");
     d.controls.values.insert("nbpop", "10");
-    const QRegularExpression counts(QStringLiteral("fixé dans (\\d+), perdu dans (\\d+) ; .* dans (\\d+)\\.$"));
+    const QRegularExpression counts(QStringLiteral("fixé dans (\\d+), perdu dans (\\d+) ; .* présents dans (\\d+)\\."));
     int fixed = 0, ended = 0;
     for (int launch = 0; launch < launches; ++launch) {
         d.window.affichecourbeClick();
@@ -531,6 +544,125 @@ void DriftWindowTest::onlyGenotypeOfFitnessZeroKeepsItsFrequency()
     d.window.affichecourbeClick();
     for (int g = 1; g <= 100; ++g)
         QVERIFY2(std::isfinite(d.window.store.courbes[0][g]) && d.window.store.courbes[0][g] < 1, qPrintable(QString::number(g)));
+}
+
+namespace {
+
+// Pixels of the theory's blue in an image.
+int theoryPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == kTheoryColor;
+    return n;
+}
+
+} // namespace
+
+void DriftWindowTest::fixationProbabilityPublished_data()
+{
+    QTest::addColumn<QStringList>("inputs");  // effectif, f0, w11, w12, w22, mu12
+    QTest::addColumn<QString>("pfixe");
+    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations
+    QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
+                             << "La théorie prévoit la fixation de 'A' dans 30 % des populations.";
+    // Kimura: (1 - e^(-4Ns f0)) / (1 - e^(-4Ns)) with 4Ns = 0.4, f0 = 0.2: 0.2332.
+    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.233"
+                              << "La théorie prévoit la fixation de 'A' dans 23 % des populations.";
+    QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
+                                    << "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+    QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
+                                  << "La théorie prévoit la fixation de 'A' dans moins de 1 % des populations.";
+    QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
+}
+
+void DriftWindowTest::fixationProbabilityPublished()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, pfixe);
+    QFETCH(QString, forecast);
+    Drift d;
+    d.set("100", qPrintable(inputs[0]), qPrintable(inputs[1]));
+    const char *names[] = {"w11", "w12", "w22", "mu12"};
+    for (int i = 0; i < 4; ++i)
+        d.controls.values.insert(QLatin1String(names[i]), inputs[i + 2]);
+    d.controls.values.insert("nbpop", "10");
+    d.window.affichecourbeClick();
+    QCOMPARE(d.result("pfixe"), pfixe);
+    const QString bilan = d.result("bilan");
+    if (forecast.isEmpty())
+        QVERIFY2(!bilan.contains(QStringLiteral("théorie")), qPrintable(bilan));
+    else
+        QVERIFY2(bilan.endsWith(QStringLiteral(". ") + forecast), qPrintable(bilan));
+}
+
+void DriftWindowTest::theoryOnlyRepaints()
+{
+    // Flipping "Courbe théorique", by the panel command or the menu, repaints
+    // the graph with or without the theory: no clock reading, no memory row,
+    // no result written.
+    Drift d;
+    d.window.layoutClientArea(1024, 748);
+    d.window.setDefaults();
+    d.window.store.raz = false;
+    d.set("100", "20", "0.3");
+    d.window.affichecourbeClick();
+    QVERIFY(!d.window.Courbethorique1->isChecked());
+    const QImage without = d.window.DXGraph->presentedImage();
+    QCOMPARE(theoryPixels(without), 0);
+    const CurveStore before = d.window.store;
+    const uint64_t tick = d.tick;
+    d.results.writes.clear();
+
+    d.controls.send(QStringLiteral("theorie"));
+    QVERIFY(d.window.Courbethorique1->isChecked());
+    QVERIFY(theoryPixels(d.window.DXGraph->presentedImage()) > 100);
+    d.window.Courbethorique1->trigger();  // the menu
+    QVERIFY(!d.window.Courbethorique1->isChecked());
+    QCOMPARE(d.window.DXGraph->presentedImage(), without);
+
+    QCOMPARE(d.tick, tick);
+    QCOMPARE(d.window.store.numcourbe, before.numcourbe);
+    QVERIFY(std::equal(&before.courbes[0][0], &before.courbes[0][0] + sizeof before.courbes / sizeof(double),
+                       &d.window.store.courbes[0][0]));
+    QVERIFY(d.results.writes.isEmpty());
+}
+
+void DriftWindowTest::theoryOnEveryOutput()
+{
+    // Ticked, the theory is in the saved figure and on the printed page too;
+    // a flat line at f0 = 0.5 for neutral drift, the infinite population's
+    // rising curve under selection.
+    Drift d;
+    d.window.layoutClientArea(1024, 748);
+    d.window.setDefaults();
+    d.window.store.raz = false;
+    d.window.affichecourbeClick();
+    QCOMPARE(theoryPixels(figureImage(d.window.figureInput())), 0);
+    d.window.Courbethorique1Click();
+    QVERIFY(theoryPixels(figureImage(d.window.figureInput())) > 100);
+
+    const TheoryLayer neutral = d.window.theoryLayer();
+    QCOMPARE(neutral.curve, std::vector<double>(101, 0.5));
+    QCOMPARE(neutral.spread.size(), size_t(101));
+    QCOMPARE(neutral.spread[100], 2 * driftStandardDeviation(0.5, 50, 100));
+
+    d.controls.values.insert("w11", "1.2");
+    d.controls.values.insert("w12", "1.1");
+    d.window.affichecourbeClick();
+    const TheoryLayer selected = d.window.theoryLayer();
+    QVERIFY(selected.spread.empty());
+    QCOMPARE(selected.curve, deterministicCurve(Forces{1.2, 1.1, 1, 0, 0}, 0.5, 100));
+
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        Canvas canvas(&page);
+        const PrintedGraphInput input{d.window.store, 100, true, false, QStringLiteral("A"), 1, d.window.theoryLayer()};
+        drawPrintedPage(canvas, page.size(), input);
+    }
+    QVERIFY(theoryPixels(page) > 100);
 }
 
 void DriftWindowTest::cancelRecordsNothing_data()
@@ -663,7 +795,7 @@ void DriftWindowTest::exportAndFigureOfALaunch()
     const FigureInput figure = d.window.figureInput();
     QCOMPARE(figure.newestLabel, QStringLiteral("population 9 sur 9"));
     QCOMPARE(figure.earlierLabel, QStringLiteral("autres populations du même lancement"));
-    QCOMPARE(figure.tally, d.result("bilan"));
+    QVERIFY(d.result("bilan").startsWith(figure.tally));
 }
 
 void DriftWindowTest::summaryWindow()

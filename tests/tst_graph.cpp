@@ -2,6 +2,7 @@
 #include "drawingsurface.h"
 #include "graphprobe.h"
 #include "screengraph.h"
+#include "theoryplot.h"
 
 #include <QtTest>
 
@@ -71,6 +72,8 @@ private slots:
     void generationsUpToTheLastColumn();
     void valuesFarOutsideTheUnitRange();
     void rowsStopAtTheirLastGeneration();
+    void theoryLayer_data();
+    void theoryLayer();
 
 private:
     DrawingSurface *makeSurface(int width, int height);
@@ -504,6 +507,69 @@ void TestGraph::rowsStopAtTheirLastGeneration()
     QVERIFY(columnsOf(image, 177, clGray, x100 + 1).isEmpty());
     QVERIFY(columnsOf(image, 324, clGray).isEmpty());
     QCOMPARE(image.pixelColor(450, 30 + 294 - qRound(294 * 0.25)), clRed);
+}
+
+void TestGraph::theoryLayer_data()
+{
+    QTest::addColumn<bool>("white");
+    QTest::addColumn<bool>("envelope");
+    QTest::addColumn<bool>("level");
+    QTest::newRow("flat line and envelope") << true << true << false;
+    QTest::newRow("on black") << false << true << false;
+    QTest::newRow("curve alone") << true << false << false;
+    QTest::newRow("equilibrium") << true << false << true;
+    QTest::newRow("nothing") << true << false << false;
+}
+
+void TestGraph::theoryLayer()
+{
+    // The worked example's surface: 0.5 stands at y = 177 and 0.3 at 236.
+    QFETCH(bool, white);
+    QFETCH(bool, envelope);
+    QFETCH(bool, level);
+    const bool nothing = QByteArray(QTest::currentDataTag()) == "nothing";
+    DrawingSurface *surface = makeSurface(512, 374);
+    const ScreenGeometry geometry = ScreenGeometry::forSurface(512, 374);
+    CurveStore store = emptyStore();
+    fillRow(store, 0, 0.3);
+    TheoryLayer theory;
+    if (level) {
+        theory.level = 0.5;
+        theory.levelLabel = QStringLiteral("équilibre : 0.5");
+    } else if (!nothing) {
+        theory.curve.assign(101, 0.5);
+        if (envelope)
+            theory.spread.assign(101, 0.1);
+    }
+    QVERIFY(drawScreenFrame(*surface, geometry, 100, options(white), QString()));
+    QVERIFY(drawScreenCurves(*surface, geometry, store, 100, options(white), theory));
+    const QImage &image = surface->presentedImage();
+
+    const QList<int> dashes = columnsOf(image, 177, kTheoryColor, 50, 462);
+    if (nothing) {
+        QCOMPARE(countOf(image, kTheoryColor), 0);
+        return;
+    }
+    // Dashes of 6 pixels and gaps of 4 along the plot: 60 % of it is blue.
+    QVERIFY2(dashes.size() > 230 && dashes.size() < 265, qPrintable(QString::number(dashes.size())));
+    QCOMPARE(dashes.first(), 50);
+    for (int i = 0; i + 1 < dashes.size(); ++i)
+        QVERIFY(dashes[i + 1] - dashes[i] == 1 || dashes[i + 1] - dashes[i] == 5);
+    // The curves are drawn over the theory: the newest stays whole.
+    QCOMPARE(columnsOf(image, 236, white ? clRed : clWhite, 50, 461).size(), 412);
+    const QColor fill = white ? kEnvelopeOnWhite : kEnvelopeOnBlack;
+    // 0.6 at y = 148 is a grid line, which shows through; 0.55 is inside.
+    QCOMPARE(image.pixelColor(103, 162) == fill, envelope);
+    QCOMPARE(image.pixelColor(103, 148), clGreen);
+    QCOMPARE(image.pixelColor(91, 162) == fill, false);  // the tick of generation 10
+    QCOMPARE(image.pixelColor(103, 215) == fill, false); // below 0.4, at y = 206
+    if (level) {
+        // The label stands above the line's right end.
+        int labelPixels = 0;
+        for (int y = 150; y < 177; ++y)
+            labelPixels += columnsOf(image, y, kTheoryColor, 380, 462).size();
+        QVERIFY(labelPixels > 20);
+    }
 }
 
 QTEST_MAIN(TestGraph)

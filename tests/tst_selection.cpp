@@ -4,6 +4,8 @@
 #include "numberformat.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
+#include "drawingsurface.h"
+#include "theoryplot.h"
 #include "uprincipale.h"
 
 #include <QAction>
@@ -59,6 +61,8 @@ private slots:
     void displayOptionRunsAgain();
     void mutationRates_data();
     void mutationRates();
+    void theoryShowsEquilibrium_data();
+    void theoryShowsEquilibrium();
 };
 
 void SelectionTest::publishesInOrder()
@@ -266,6 +270,39 @@ void SelectionTest::mutationRates()
         QVERIFY2(std::abs(s.window.store.courbes[0][g] - p) < 1e-12, qPrintable(QString::number(g)));
     }
     QCOMPARE(s.result("ff1"), PanelNumber(p));
+}
+
+void SelectionTest::theoryShowsEquilibrium_data()
+{
+    QTest::addColumn<QStringList>("fitnesses");
+    QTest::addColumn<QString>("label");  // empty: no equilibrium, nothing drawn
+    QTest::addColumn<int>("row");        // y of the level
+    // p̂ = (w12 - w22) / (2 w12 - w11 - w22) = 0.4 / 0.6; at 1024 x 748 hauteur is 294.
+    QTest::newRow("heterozygote advantage") << QStringList{"0.8", "1", "0.6"} << "équilibre : 0.667" << 30 + 294 - 196;
+    QTest::newRow("directional") << QStringList{"1", "0.9", "0.8"} << "" << 0;
+}
+
+void SelectionTest::theoryShowsEquilibrium()
+{
+    QFETCH(QStringList, fitnesses);
+    QFETCH(QString, label);
+    QFETCH(int, row);
+    Selection s;
+    s.window.layoutClientArea(1024, 748);
+    s.window.setDefaults();
+    s.window.store.raz = false;
+    // One generation shown: the curve, which nears p̂, does not cover its line.
+    s.set("A", "a", "1", "0.1", qPrintable(fitnesses[0]), qPrintable(fitnesses[1]), qPrintable(fitnesses[2]));
+    s.window.affichecourbeClick();
+    s.controls.send(QStringLiteral("theorie"));
+    QCOMPARE(s.window.store.numcourbe, 2);
+    const TheoryLayer theory = s.window.theoryLayer();
+    QCOMPARE(theory.levelLabel, label);
+    const QImage &image = s.window.DXGraph->presentedImage();
+    int blue = 0;
+    for (int x = 50; x <= 462; ++x)
+        blue += image.pixelColor(x, row) == kTheoryColor;
+    QCOMPARE(blue > 200, !label.isEmpty());
 }
 
 QTEST_MAIN(SelectionTest)

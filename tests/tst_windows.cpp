@@ -167,9 +167,14 @@ void WindowsTest::menuBar()
         QCOMPARE(window->Copierlegraphique1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(window->Exporterlescourbes1->text(), QStringLiteral("Exporter les courbes…"));
         QCOMPARE(window->Exporterlescourbes1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-        QCOMPARE(actionNames(window->Affichage1->actions()),
-                 QStringList({"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
-                              "Effacerlescourbesmmorises1"}));
+        // The drift window adds its summary of a launch last.
+        QStringList display = {"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
+                               "Effacerlescourbesmmorises1", "Courbethorique1"};
+        if (window == &w.derive)
+            display << "Bilandespopulations1";
+        QCOMPARE(actionNames(window->Affichage1->actions()), display);
+        QCOMPARE(window->Courbethorique1->text(), QStringLiteral("Courbe théorique"));
+        QVERIFY(window->Courbethorique1->isCheckable() && !window->Courbethorique1->isChecked());
         QCOMPARE(actionNames(window->Fentre1->actions()), QStringList({"Slectionnaturelle1", "Drivegntique1"}));
         QCOMPARE(actionNames(window->Menucach1->actions()), QStringList({"effacerecran", "affichecourbe"}));
         QVERIFY(!actionNames(bar).contains(QStringLiteral("Menucach1")));

@@ -81,6 +81,7 @@ FigureInput SimulationWindow::figureInput() const
     input.nomall1 = newest ? QString::fromStdString(newest->nomall1) : nomall1;
     if (newest)
         input.caption = QString::fromStdString(runCaption(*newest));
+    input.theory = theoryLayer();
     // The newest curve ends a launch of several populations: its memory rows
     // are the other populations of that launch.
     if (newest && lastLaunch && newest->populations > 1 && newest->launch == lastLaunch->run.launch) {

@@ -54,7 +54,26 @@ void SimulationWindow::effacerecranClick()
 void SimulationWindow::repaintGraph()
 {
     effacerecranClick();
-    drawScreenCurves(*DXGraph, screenGeometry(), store, nbgen, screenOptions());
+    drawScreenCurves(*DXGraph, screenGeometry(), store, nbgen, screenOptions(), theoryLayer());
+}
+
+void SimulationWindow::repaintOnly()
+{
+    repaintGraph();
+}
+
+void SimulationWindow::Courbethorique1Click()
+{
+    Courbethorique1->setChecked(!Courbethorique1->isChecked());
+    repaintOnly();
+}
+
+TheoryLayer SimulationWindow::theoryLayer() const
+{
+    const RunRecord *newest = runs.newest();
+    if (!Courbethorique1->isChecked() || store.raz || !newest)
+        return {};
+    return theoryOf(*newest);
 }
 
 void SimulationWindow::Imprimer1Click()
@@ -67,7 +86,7 @@ void SimulationWindow::Imprimer1Click()
 bool SimulationWindow::printOn(QPrinter &printer)
 {
     const PrintedGraphInput input{store, nbgen, Plusieurscourbes1->isChecked(), raitpais1->isChecked(), QString(),
-                                  echelley};
+                                  echelley, theoryLayer()};
     // The names are read once the document has begun: a print that cannot start leaves them as they were.
     const auto readNames = [this] {
         readAlleleNames();

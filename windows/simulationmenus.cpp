@@ -55,6 +55,11 @@ void SimulationWindow::buildMenus()
     }
     Effacerlescourbesmmorises1 = addItem(Affichage1, "Effacerlescourbesmmorises1", QStringLiteral("Effacer toutes les courbes"),
                                          &SimulationWindow::Effacerlescourbesmmorises1Click);
+    // Unlike the display options above, it only repaints.
+    Courbethorique1 = addItem(Affichage1, "Courbethorique1", QStringLiteral("Courbe théorique"),
+                              &SimulationWindow::repaintOnly);
+    Courbethorique1->setCheckable(true);
+    Courbethorique1->setChecked(false);
 
     // Never added to the bar: its two handlers are called by the code only.
     Menucach1 = new QMenu(QStringLiteral("Menu caché"), this);

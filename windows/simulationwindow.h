@@ -74,6 +74,10 @@ public:
     void Graphiquesurfondblanc1Click() { flipThenRun(Graphiquesurfondblanc1); }
     void raitpais1Click() { flipThenRun(raitpais1); }
     void Plusieurscourbes1Click() { flipThenRun(Plusieurscourbes1); }
+    // "Courbe théorique": flips the tick and repaints; no new run, no memory row.
+    void Courbethorique1Click();
+    // What the theory layer shows now: empty while unticked or with no run to explain.
+    TheoryLayer theoryLayer() const;
     // Empties the memory rows and the results, then repaints the empty frame.
     void Effacerlescourbesmmorises1Click();
     void Quitter1Click();
@@ -117,6 +121,7 @@ public:
             *Effacerlescourbesmmorises1 = nullptr, *effacerecran = nullptr, *affichecourbe = nullptr,
             *Slectionnaturelle1 = nullptr, *Drivegntique1 = nullptr, *auteur1 = nullptr, *Credits1 = nullptr;
     QAction *Enregistrerlegraphique1 = nullptr, *Copierlegraphique1 = nullptr, *Exporterlescourbes1 = nullptr;
+    QAction *Courbethorique1 = nullptr;
 
     QString repertoire;
     CurveStore store;
@@ -168,6 +173,8 @@ protected:
     virtual RunModel runModel() const = 0;
     // What every run of this window records: model, allele names, nbgen, f0.
     RunRecord runRecord() const;
+    // The theory of a recorded run of this window.
+    virtual TheoryLayer theoryOf(const RunRecord &run) const = 0;
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -175,6 +182,8 @@ private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (SimulationWindow::*handler)());
     void flipThenRun(QAction *option);
+    // Draws the graph again from the store, as the last run left it.
+    void repaintOnly();
     ScreenGeometry screenGeometry() const;
     ScreenOptions screenOptions() const;
     // A path proposed in a save dialog: the session's last folder, else fallback.

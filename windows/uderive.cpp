@@ -3,11 +3,11 @@
 #include "commands.h"
 #include "conversions.h"
 #include "driftpopulations.h"
+#include "fixationprobability.h"
 #include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
-#include "fixationprobability.h"
 #include "launchprogress.h"
 #include "summarywindow.h"
 
@@ -26,11 +26,11 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
     setObjectName(QStringLiteral("FormDerive"));
     keepWindowTicks(Drivegntique1);
     connect(Slectionnaturelle1, &QAction::triggered, this, [this] { Slectionnaturelle1Click(); });
-    // Beside the display items, before "Effacer toutes les courbes".
+    // Beside the display items, last.
     Bilandespopulations1 = new QAction(QStringLiteral("Bilan des populations…"), this);
     Bilandespopulations1->setObjectName(QStringLiteral("Bilandespopulations1"));
     Bilandespopulations1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    Affichage1->insertAction(Effacerlescourbesmmorises1, Bilandespopulations1);
+    Affichage1->addAction(Bilandespopulations1);
     connect(Bilandespopulations1, &QAction::triggered, this, [this] { guarded([this] { Bilandespopulations1Click(); }); });
 }
 
@@ -60,8 +60,22 @@ void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
                                  {"lancer", [this] { Construirelacourbe1Click(); }},
                                  {"bascule", [this] { Slectionnaturelle1Click(); }},
                                  {"auteur", [this] { auteur1Click(); }},
+                                 {"theorie", [this] { Courbethorique1Click(); }},
                                  {"bilan", [this] { Bilandespopulations1Click(); }},
                              });
+}
+
+TheoryLayer TFormDerive::theoryOf(const RunRecord &run) const
+{
+    const Forces runForces = run.forces();
+    const int generations = generationsFor(run.nbgen);
+    TheoryLayer theory;
+    theory.curve = deterministicCurve(runForces, run.f0, generations);
+    if (runForces.none()) {
+        for (int t = 0; t <= generations; ++t)
+            theory.spread.push_back(2 * driftStandardDeviation(run.f0, run.effectif, t));
+    }
+    return theory;
 }
 
 namespace {
@@ -217,12 +231,19 @@ bool TFormDerive::launch()
                               QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
+    // Kimura's value holds without mutation only.
+    std::optional<double> fixation;
+    if (forces.withoutMutation())
+        fixation = fixationProbability(forces, effectif, f0);
+    results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(*fixation) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
     if (nbpop > 1) {
         // What the graph ends on: the last displayed generation.
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
-        results().SetVariable(QStringLiteral("bilan"),
-                              QString::fromStdString(tallySentence(tally, nomall1.toStdString(), nbgen)));
+        std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
+        if (fixation)
+            bilan += " " + fixationForecast(*fixation, nomall1.toStdString());
+        results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
         results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
         results().SetVariable(QStringLiteral("nbpresent"), QString::number(tally.bothPresent));

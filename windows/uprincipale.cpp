@@ -35,7 +35,17 @@ void TFormPrincipale::FlashButFSCommand(const QString &command, const QString &)
                                  {"coche0", nullptr},
                                  {"bascule", [this] { Drivegntique1Click(); }},
                                  {"auteur", [this] { auteur1Click(); }},
+                                 {"theorie", [this] { Courbethorique1Click(); }},
                              });
+}
+
+TheoryLayer TFormPrincipale::theoryOf(const RunRecord &run) const
+{
+    TheoryLayer theory;
+    theory.level = equilibriumFrequency(run.forces(), run.f0);
+    if (theory.level)
+        theory.levelLabel = QStringLiteral("équilibre : ") + PanelNumber(*theory.level);
+    return theory;
 }
 
 void TFormPrincipale::affichecourbeClick()

@@ -20,4 +20,7 @@ protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return false; }
     RunModel runModel() const override { return RunModel::Selection; }
+    // The equilibrium frequency the curve tends to, when it lies strictly
+    // between 0 and 1, labelled with its value.
+    TheoryLayer theoryOf(const RunRecord &run) const override;
 };

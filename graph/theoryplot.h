@@ -1,0 +1,36 @@
+#pragma once
+
+#include "graphlayout.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class Canvas;
+
+// What the theory shows beside the curves, computed by the window from its
+// newest run: the curve of an infinite population, with or without the drift's
+// envelope, or a horizontal line at an equilibrium. Empty, it draws nothing.
+struct TheoryLayer {
+    std::vector<double> curve;   // frequency at generations 0, 1, ...
+    std::vector<double> spread;  // half-width of the envelope around curve, by generation; may be empty
+    std::optional<double> level; // an equilibrium frequency, drawn across the plot
+    QString levelLabel;          // written at the right end of the level line
+
+    bool empty() const { return curve.empty() && !level; }
+};
+
+// The colour of the theory: blue, dashed.
+inline const QColor kTheoryColor{0, 0, 255};
+// The envelope's light fill on a white (or unpainted) background and on black.
+inline const QColor kEnvelopeOnWhite{214, 226, 255};
+inline const QColor kEnvelopeOnBlack{0, 0, 96};
+
+// Draws the theory on canvas with the graph's mapping, under the curves that
+// follow: the envelope filled lightly, then the curve or the level line in
+// blue dashes, up to generation nbgen. Dashes and pen grow with the plot, so a
+// printed page shows them as the screen does. Nothing unless
+// plotsGenerations(nbgen). Leaves the canvas painting.
+void drawTheoryLayer(Canvas &canvas, const GraphLayout &layout, const TheoryLayer &theory, int nbgen);
