@@ -11,6 +11,8 @@ PanelFrame {
     id: panel
 
     property alias spacing: column.spacing
+    // The heading of the final column: the generation its values describe.
+    property string finalHeading: "Génération finale"
     default property alias rows: column.data
 
     // Darker than olive, so that white text keeps a contrast of 4.5:1.
@@ -70,7 +72,7 @@ PanelFrame {
             unit: panel.u
             header: true
             initialValue: "Génération initiale"
-            finalValue: "Génération finale"
+            finalValue: panel.finalHeading
         }
     }
 }

@@ -13,7 +13,7 @@ ControlPanel {
     property string nbgen: "100"
     property string effectif: "50"
     property string f0: "0.5"
-    // How many populations one launch runs side by side, each in its memory row.
+    // How many populations one launch runs side by side; the last ten fill the memory rows.
     property string nbpop: "1"
     // Selection and mutation, optional: fitnesses of the three genotypes and
     // mutation rates per gene and per generation, allele 1 -> 2 and 2 -> 1.
@@ -55,7 +55,7 @@ ControlPanel {
             onEdited: root.nbgen = text
         },
         PanelField {
-            label: "Nombre de populations (1\u00a0à\u00a010)"
+            label: "Nombre de populations (1\u00a0à\u00a01000)"
             text: root.nbpop
             onEdited: root.nbpop = text
         }

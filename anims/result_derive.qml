@@ -5,8 +5,9 @@ import QtQuick.Layouts
 // result as text into the root's string properties: the genotype labels
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
 // (ff…) the run, dispa, the sentence telling when an allele disappeared,
-// bilan, the tally of a launch of several populations, and pfixe, the
-// probability that allele 1 is one day fixed (empty under mutation).
+// bilan, the tally of a launch of several populations, with its three counts
+// nbfixe, nbperdu and nbpresent; genff, the generation ff… describe; and
+// pfixe, the probability that allele 1 is one day fixed (empty under mutation).
 // wf exists only to be emptied by the reset. An empty value shows nothing.
 ResultPanel {
     id: root
@@ -23,6 +24,12 @@ ResultPanel {
     property string ff12
     property string ff22
     property string wf
+    property string nbfixe
+    property string nbperdu
+    property string nbpresent
+    property string genff
+
+    finalHeading: genff !== "" ? "Génération " + genff : "Génération finale"
     property string pfixe
 
     signal fsCommand(string command, string args)
@@ -79,15 +86,4 @@ ResultPanel {
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.dispa }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
     Item { Layout.fillHeight: true }
-    Text {
-        Layout.fillWidth: true
-        text: "Génération finale : la 100e, ou la dernière affichée au-delà de 100."
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
-        textFormat: Text.PlainText
-        color: "#fff3b0"
-        font.pixelSize: root.u * 0.75
-        font.italic: true
-        wrapMode: Text.WordWrap
-    }
 }

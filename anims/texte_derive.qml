@@ -14,7 +14,7 @@ TextPanel {
         "Quand p tombe à 0, l'allèle\u00a01 a disparu ; quand p atteint 100\u00a0%, il est fixé et "
         + "c'est l'allèle\u00a02 qui a disparu. C'est définitif. Plus la population est petite, "
         + "plus cela arrive vite : comparez N\u00a0=\u00a010 et N\u00a0=\u00a01000.",
-        "Pour comparer, lancez jusqu'à 10 populations à la fois : le bilan compte celles où "
+        "Pour comparer, lancez jusqu'à 1000 populations à la fois : le bilan compte celles où "
         + "l'allèle\u00a01 est fixé, perdu ou encore présent ; sur beaucoup de populations, il est "
         + "fixé dans une part proche de sa fréquence initiale.",
         "Facultatif\u00a0: les valeurs sélectives des trois génotypes favorisent un allèle, et les "

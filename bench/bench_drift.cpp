@@ -85,16 +85,18 @@ void DriftRunLongestPortable(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(DriftGenerationFast)->Name("DriftGeneration/fast")->Arg(2'000'000)
+// 2N = 20,000 is the largest generation drawn gene by gene; 2,000,000 shows
+// the kernels' long-count speed.
+BENCHMARK(DriftGenerationFast)->Name("DriftGeneration/fast")->Arg(20'000)->Arg(2'000'000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(DriftGenerationReference)->Name("DriftGeneration/reference")->Arg(2'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DriftGenerationReference)->Name("DriftGeneration/reference")->Arg(20'000)->Arg(2'000'000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DriftGenerationKernel, avx512, lcg::Kernel::Avx512)
-    ->Name("DriftGeneration/avx512")->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+    ->Name("DriftGeneration/avx512")->Arg(20'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DriftGenerationKernel, avx2, lcg::Kernel::Avx2)
-    ->Name("DriftGeneration/avx2")->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+    ->Name("DriftGeneration/avx2")->Arg(20'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DriftGenerationKernel, portable, lcg::Kernel::Portable)
-    ->Name("DriftGeneration/portable")->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+    ->Name("DriftGeneration/portable")->Arg(20'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DriftRun)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DriftRunLongest)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DriftRunLongestPortable)->Name("DriftRunLongest/portable")->Arg(10'000'000)

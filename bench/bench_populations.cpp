@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 // Arguments: N, generations, populations; from f0 = 0.5 so that no allele is lost.
@@ -13,6 +15,7 @@ void launch(benchmark::State &state, const Forces &forces)
     const int populations = int(state.range(2));
     RandomSource random;
     CurveStore store;
+    state.SetLabel(std::to_string(launchThreads(populations)) + " threads");
     store.numcourbe = 1;
     for (auto _ : state) {
         const DriftLaunch launch = runPopulations(populations, generations, effectif, 0.5, random, store, {}, forces);
@@ -35,9 +38,15 @@ void DriftPopulationsWithSelection(benchmark::State &state)
 
 } // namespace
 
-// A usual lesson's launch, and the longest one accepted.
-BENCHMARK(DriftPopulations)->Args({1'000, 100, 10})->Unit(benchmark::kMillisecond);
+// CPU time is the whole process's, both threads included.
+// A usual lesson's launch, ten of the largest populations, and the longest
+// launches accepted: the largest population drawn gene by gene and the
+// largest of all.
+BENCHMARK(DriftPopulations)->Args({1'000, 100, 10})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(DriftPopulations)->Args({kDriftMaxEffectif, kMaxNbgen, 10})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(DriftPopulations)->Args({kGeneByGeneMaxEffectif, kMaxNbgen, kMaxPopulations})
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(DriftPopulations)->Args({kDriftMaxEffectif, kMaxNbgen, kMaxPopulations})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DriftPopulationsWithSelection)->Args({kDriftMaxEffectif, kMaxNbgen, kMaxPopulations})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(DriftPopulationsWithSelection)->Args({kDriftMaxEffectif, kMaxNbgen, 10})
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -110,7 +110,12 @@ void drawFigure(Canvas &canvas, QSize figureSize, const FigureInput &input)
     const int lineHeight = canvas.TextExtent(QStringLiteral("Ég")).height() + 2;
     int y = top + kPadding;
     const QString caption = showsRun ? input.caption : kNoRun;
-    for (const QString &line : wrapped(canvas, caption, figureSize.width() - 2 * kPadding, kCaptionLines)) {
+    const bool withTally = showsRun && !input.tally.isEmpty();
+    const int width = figureSize.width() - 2 * kPadding;
+    QStringList lines = wrapped(canvas, caption, width, withTally ? kCaptionLines - 1 : kCaptionLines);
+    if (withTally)
+        lines += wrapped(canvas, input.tally, width, 2);
+    for (const QString &line : std::as_const(lines)) {
         canvas.TextOut(kPadding, y, line);
         y += lineHeight;
     }
@@ -119,10 +124,10 @@ void drawFigure(Canvas &canvas, QSize figureSize, const FigureInput &input)
     y += lineHeight / 2;
     canvas.Pen.Style = psSolid;
     int x = drawLegendEntry(canvas, kPadding, y, lineHeight, style.newestColor, style.thickLine ? 2 : 1,
-                            QStringLiteral("courbe la plus récente"));
+                            input.newestLabel);
     // The newest run has its own memory row: earlier runs exist from the second one.
     if (style.severalCurves && rememberedCurves(input.store) > 1)
-        x = drawLegendEntry(canvas, x, y, lineHeight, clGray, 1, QStringLiteral("courbes précédentes"));
+        x = drawLegendEntry(canvas, x, y, lineHeight, clGray, 1, input.earlierLabel);
     if (!input.theory.empty())
         drawLegendEntry(canvas, x, y, lineHeight, kTheoryColor, 1, QStringLiteral("théorie"));
 }

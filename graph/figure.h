@@ -20,6 +20,11 @@ struct FigureInput {
     // is then drawn alone, and the caption says so.
     QString caption;
     TheoryLayer theory;  // drawn under the curves when not empty
+    // For a launch of several populations: the tally under the caption, and
+    // the legend's words for the red curve and the gray ones.
+    QString tally;
+    QString newestLabel = QStringLiteral("courbe la plus récente");
+    QString earlierLabel = QStringLiteral("courbes précédentes");
 };
 
 // The size a figure is laid out at, in logical pixels.

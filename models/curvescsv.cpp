@@ -34,33 +34,44 @@ std::vector<int> rowsInOrderMade(const CurveStore &store)
     return rows;
 }
 
-CurveColumns curveColumns(const CurveStore &store, const RunLog &runs)
+CurveColumns curveColumns(const CurveStore &store, const RunLog &runs, const LaunchHistory *launch)
 {
-    CurveColumns columns;
-    columns.rows = rowsInOrderMade(store);
-    if (!columns.rows.empty())
-        columns.lastGeneration = 0;
-    for (int r : columns.rows) {
+    CurveColumns table;
+    const bool severalPopulations = launch && launch->trajectories.populations() > 1;
+    for (int r : rowsInOrderMade(store)) {
         const auto &run = runs.rows[r];
-        columns.headings.push_back(run ? runHeading(*run) : "courbe " + std::to_string(r));
-        columns.lastGeneration = std::max(columns.lastGeneration, std::min(store.lastGeneration[r], CurveStore::kLastColumn));
+        if (severalPopulations && run && run->launch == launch->run.launch)
+            continue;  // given below with the whole launch
+        std::string heading = !run ? "courbe " + std::to_string(r)
+                              : run->populations > 1 ? populationHeading(*run, run->population, run->populations, ',')
+                                                     : runHeading(*run, ',');
+        table.columns.push_back({heading, store.courbes[r], std::min(store.lastGeneration[r], CurveStore::kLastColumn)});
     }
-    return columns;
+    if (severalPopulations) {
+        const DriftTrajectories &t = launch->trajectories;
+        for (int i = 0; i < t.populations(); ++i)
+            table.columns.push_back({populationHeading(launch->run, i + 1, t.populations(), ','), t.curve(i), t.generations()});
+    }
+    if (!table.columns.empty())
+        table.lastGeneration = 0;
+    for (const CurveColumn &c : table.columns)
+        table.lastGeneration = std::max(table.lastGeneration, c.last);
+    return table;
 }
 
-std::string curvesCsv(const CurveStore &store, const RunLog &runs)
+std::string curvesCsv(const CurveStore &store, const RunLog &runs, const LaunchHistory *launch)
 {
-    const CurveColumns columns = curveColumns(store, runs);
+    const CurveColumns table = curveColumns(store, runs, launch);
     std::string csv = "\xEF\xBB\xBF" "génération";  // no curve: the header alone
-    for (const std::string &heading : columns.headings)
-        csv += ';' + csvField(heading);
+    for (const CurveColumn &c : table.columns)
+        csv += ';' + csvField(c.heading);
     csv += "\r\n";
-    for (int g = 0; g <= columns.lastGeneration; ++g) {
+    for (int g = 0; g <= table.lastGeneration; ++g) {
         csv += std::to_string(g);
-        for (int r : columns.rows) {
+        for (const CurveColumn &c : table.columns) {
             csv += ';';
-            if (g <= store.lastGeneration[r])
-                csv += shortestDecimal(store.courbes[r][g], ',');
+            if (g <= c.last)
+                csv += shortestDecimal(c.values[g], ',');
         }
         csv += "\r\n";
     }

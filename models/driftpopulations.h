@@ -2,16 +2,20 @@
 
 #include "driftrun.h"
 
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-// Several drift populations in one launch: the single run repeated, each
-// population in the next memory row, and a tally of how they ended.
+// Several drift populations in one launch: the single run repeated, computed
+// on every core, the last ten kept in the memory rows and every history kept
+// for the summary and the export.
 
 constexpr int kMinPopulations = 1;
-constexpr int kMaxPopulations = CurveStore::kMemoryRows;
+constexpr int kMaxPopulations = 1000;
 
-// Whether a launch accepts this many populations (1..10, one per memory row).
+// Whether a launch accepts this many populations (1..1000).
 inline bool populationsAccepted(int populations)
 {
     return populations >= kMinPopulations && populations <= kMaxPopulations;
@@ -20,32 +24,103 @@ inline bool populationsAccepted(int populations)
 // How many populations ended with allele 1 fixed, lost, or beside allele 2.
 struct DriftTally {
     int populations = 0;
-    int fixed = 0;        // allele 1 alone at the last generation
+    int fixed = 0;        // allele 1 alone at the generation tallied
     int lost = 0;         // allele 2 alone
     int bothPresent = 0;  // neither allele lost
 
-    // Counts one population by its frequency of allele 1 at the last generation.
-    void add(double finalP);
+    // Counts one population by its frequency of allele 1 at that generation.
+    void add(double p);
 };
 
 // The tally as a French sentence naming allele 1 (UTF-8), e.g. "Sur 10
 // populations : l'allèle 'A' est fixé dans 3, perdu dans 5 ; les deux
 // allèles restent présents dans 2."
 std::string tallySentence(const DriftTally &tally, const std::string &allele1);
+// The same sentence naming the generation tallied: "Sur 107 populations, à la
+// 19e génération : l'allèle 'A' est fixé dans …" ("1re" for the first).
+std::string tallySentence(const DriftTally &tally, const std::string &allele1, int generation);
 
-// The outcome of a launch: the last population's run and the tally of all.
+// What a launch computes: `populations` histories of `generations`
+// generations from f0 with N = effectif.
+struct DriftPlan {
+    int populations = 1;
+    int generations = 100;
+    int effectif = 1;
+    double f0 = 0.5;
+    Forces forces;  // selection and mutation before each generation's draw
+};
+
+// Every history of a launch, in launch order.
+class DriftTrajectories {
+public:
+    DriftTrajectories() = default;
+    DriftTrajectories(int populations, int generations);
+
+    int populations() const { return m_populations; }
+    int generations() const { return m_generations; }
+    // Population i's frequencies of allele 1, generations 0..generations().
+    const double *curve(int i) const { return m_frequencies.data() + size_t(i) * size_t(m_generations + 1); }
+    double *curve(int i) { return m_frequencies.data() + size_t(i) * size_t(m_generations + 1); }
+    double at(int i, int generation) const { return curve(i)[generation]; }
+    const DriftResult &result(int i) const { return m_results[size_t(i)]; }
+    DriftResult &result(int i) { return m_results[size_t(i)]; }
+
+    // The tally of the populations at a generation (0..generations()).
+    DriftTally tallyAt(int generation) const;
+
+private:
+    int m_populations = 0;
+    int m_generations = 0;
+    std::vector<double> m_frequencies;
+    std::vector<DriftResult> m_results;
+};
+
+// Lets another thread follow a launch and stop it.
+struct LaunchControl {
+    std::atomic<bool> cancel{false};         // set to stop before the next population
+    std::atomic<int> populationsDone{0};     // histories finished so far
+};
+
+// The clock readings a launch's generations are reseeded from: for each
+// population in launch order, one fresh reading per generation, all read on
+// the calling thread. A launch is thus the single run repeated on the same
+// clock, however many threads compute it.
+std::vector<uint32_t> launchSeeds(RandomSource &random, int populations, int generations);
+
+// The threads a launch uses by default: one per core, at most one per population.
+int launchThreads(int populations);
+
+// Computes every history of the plan, population i reseeded from
+// seeds[i * generations ...], on `threads` threads (the calling one
+// included); the result does not depend on their number. Returns nothing
+// when control->cancel is set before the end. Inputs are not checked.
+std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std::vector<uint32_t> &seeds,
+                                               int threads, LaunchControl *control = nullptr);
+
+// The outcome of a launch: the last population's run, the tally of all at
+// the last generation, and every history.
 struct DriftLaunch {
     DriftResult last;
     DriftTally tally;
+    DriftTrajectories trajectories;
 };
 
-// Runs `populations` independent populations one after the other, each
-// exactly runDrift(generations, effectif, f0, random, store, forces), so each
-// reseeds for itself and records into the next memory row. Inputs must be
-// accepted (validateDrift, checkForces, populationsAccepted); otherwise throws
-// std::invalid_argument before any population is run. onPopulation, when
-// given, hears of each population with the memory row it was recorded in.
-using PopulationRecorded = std::function<void(int memoryRow, const DriftResult &run)>;
-DriftLaunch runPopulations(int populations, int generations, int effectif, double f0,
-                           RandomSource &random, CurveStore &store, const PopulationRecorded &onPopulation = {},
-                           const Forces &forces = {});
+// Records the last ten populations of a launch (all of them for ten or
+// fewer) into the next memory rows, in launch order, so that the last one is
+// the newest curve. onPopulation, when given, hears of each with the memory
+// row it was recorded in.
+using PopulationRecorded = std::function<void(int memoryRow, const DriftResult &run, int population)>;
+DriftLaunch recordLaunch(DriftTrajectories trajectories, CurveStore &store,
+                         const PopulationRecorded &onPopulation = {});
+
+// A whole launch: its seeds, its histories on `threads` threads (0: one per
+// core), and the record; population i is exactly the i-th of as many
+// runDrift calls on the same clock. Inputs must be accepted (validateDrift,
+// checkForces, populationsAccepted); otherwise throws std::invalid_argument
+// before any population is run.
+DriftLaunch runPopulations(int populations, int generations, int effectif, double f0, RandomSource &random,
+                           CurveStore &store, const PopulationRecorded &onPopulation = {},
+                           const Forces &forces = {}, int threads = 0);
+
+// Throws std::invalid_argument unless a launch accepts the plan.
+void checkPlan(const DriftPlan &plan);

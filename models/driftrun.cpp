@@ -1,5 +1,7 @@
 #include "driftrun.h"
 
+#include "binomialdraw.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -38,6 +40,47 @@ uint64_t allele1Threshold(double p)
     return static_cast<uint64_t>(std::ceil(scaled));
 }
 
+GenerationDraw drawGeneration(lcg::Kernel kernel, int effectif, double p, uint32_t seed)
+{
+    const int64_t genes = 2 * int64_t(effectif);
+    if (effectif > kGeneByGeneMaxEffectif)
+        return {binomialSample(genes, p, seed), seed};
+    const lcg::Count drawn = lcg::countBelowWith(kernel, seed, uint64_t(genes), allele1Threshold(p));
+    return {int64_t(drawn.below), drawn.state};
+}
+
+DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, double f0, const Forces &forces,
+                            const uint32_t *seeds, double *curve, uint32_t *lastState)
+{
+    const int64_t genes = 2 * int64_t(effectif);
+    DriftResult result;
+    result.initialP = f0;
+    curve[0] = f0;
+    double p = f0;
+    GenerationDraw drawn;
+    for (int i = 1; i <= generations; ++i) {
+        // Selection and mutation move p; drift then draws the 2N genes from it.
+        drawn = drawGeneration(kernel, effectif, afterForces(forces, p), seeds[i - 1]);
+        if (result.lossGeneration == 0 && (drawn.count == 0 || drawn.count == genes))
+            result.lossGeneration = i;
+        p = static_cast<double>(static_cast<long double>(drawn.count) / effectif / 2);
+        curve[i] = p;
+    }
+    result.finalP = p;
+    result.allele1Lost = drawn.count == 0;
+    if (lastState)
+        *lastState = drawn.state;
+    return result;
+}
+
+void recordCurve(CurveStore &store, const double *curve, int generations)
+{
+    store.startCurve(curve[0]);
+    for (int i = 1; i <= generations; ++i)
+        store.recordGeneration(i, curve[i]);
+    store.advance();
+}
+
 DriftResult runDrift(int generations, int effectif, double f0, RandomSource &random,
                      CurveStore &store, const Forces &forces)
 {
@@ -52,31 +95,17 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
         || checkForces(forces) != ForcesCheck::Accepted)
         throw std::invalid_argument("runDrift: inputs out of range");
 
-    const uint32_t genes = 2u * uint32_t(effectif);
-    DriftResult result;
-    result.initialP = f0;
-    store.startCurve(f0);
-
-    double p = f0;
-    uint64_t count = 0;
-    for (int i = 1; i <= generations; ++i) {
+    // One fresh clock reading per generation, in order, as if read just before its draws.
+    uint32_t seeds[CurveStore::kLastColumn];
+    for (int i = 0; i < generations; ++i) {
         random.reseed();
-        // Selection and mutation move p; drift then draws the 2N genes from it.
-        const double drawnAt = afterForces(forces, p);
-        const lcg::Count drawn = lcg::countBelowWith(kernel, random.state(), genes,
-                                                     allele1Threshold(drawnAt));
-        random.setState(drawn.state);
-        count = drawn.below;
-
-        if (result.lossGeneration == 0 && (count == 0 || count == genes))
-            result.lossGeneration = i;
-        p = static_cast<double>(static_cast<long double>(count) / effectif / 2);
-        store.recordGeneration(i, p);
+        seeds[i] = random.state();
     }
-    store.advance();
-
-    result.finalP = p;
-    result.allele1Lost = count == 0;
+    double curve[CurveStore::kColumns];
+    uint32_t state = 0;
+    const DriftResult result = driftTrajectory(kernel, generations, effectif, f0, forces, seeds, curve, &state);
+    random.setState(state);
+    recordCurve(store, curve, generations);
     return result;
 }
 

@@ -30,12 +30,45 @@ DriftCheck validateDrift(int nbgen, int effectif, double f0);
 // so with chance p to within 2^-32. Returns 0..2^32.
 uint64_t allele1Threshold(double p);
 
+// Populations up to this size draw their 2N genes one by one from the
+// generator; larger ones draw each generation's count as one binomial sample.
+//
+// Why the two meet here: up to N = 10,000 a generation's 20,000 draws take
+// about a microsecond with the vector kernels, and the populations of a
+// class keep the generator's own stream and its worked examples. Beyond,
+// drawing gene by gene costs in proportion to N (0.6 ms a generation at
+// N = 10^7, 2 minutes for 1000 populations of 200 generations) while one
+// binomial sample costs a fraction of a microsecond at any N. Both counts are
+// distributed as Binomial(2N, p), the gene by gene one with p rounded up to a
+// multiple of 2^-32, so a population of 10,000 and one of 10,001 drift alike.
+constexpr int kGeneByGeneMaxEffectif = 10'000;
+
+// One generation's draw: the genes of allele 1 among the 2N, and the
+// generator's state afterwards (the seed itself after a binomial sample).
+struct GenerationDraw {
+    int64_t count = 0;
+    uint32_t state = 0;
+};
+
+// Draws one generation of N = effectif (1..kDriftMaxEffectif) at frequency p
+// from the generator reseeded to `seed`: gene by gene, counted with `kernel`,
+// up to kGeneByGeneMaxEffectif; else one binomial sample seeded with it.
+GenerationDraw drawGeneration(lcg::Kernel kernel, int effectif, double p, uint32_t seed);
+
 struct DriftResult {
     double initialP = 0;     // f0
     double finalP = 0;       // frequency of allele 1 after the last generation
     int lossGeneration = 0;  // first generation whose count was 0 or 2N; 0 if none
     bool allele1Lost = false;  // the last generation drew no gene of allele 1
 };
+
+// One population's history from f0 under the forces, generation i drawn from
+// the generator reseeded to seeds[i - 1]: writes curve[0] = f0 and curve[i], the frequency
+// of allele 1 after generation i, for i = 1..generations. When lastState is
+// given, it receives the generator's state after the last generation. Inputs
+// are not checked (see runDrift). Safe to call from several threads at once.
+DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, double f0, const Forces &forces,
+                            const uint32_t *seeds, double *curve, uint32_t *lastState = nullptr);
 
 // Computes `generations` generations (1..200, normally generationsFor(nbgen))
 // from f0 with N = effectif, reseeding `random` before each generation, and
@@ -49,6 +82,10 @@ DriftResult runDrift(int generations, int effectif, double f0, RandomSource &ran
 // runDrift counting with a chosen kernel, for benchmarks; the same result.
 DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif, double f0,
                                RandomSource &random, CurveStore &store, const Forces &forces = {});
+
+// Writes a history (curve[0..generations]) into the store as a run does:
+// start, one column per generation, advance.
+void recordCurve(CurveStore &store, const double *curve, int generations);
 
 // The sentence telling that an allele disappeared, e.g. "L'allèle 'A' a
 // disparu à la 69ème génération." (UTF-8).

@@ -55,23 +55,42 @@ int laneCount(Kernel kernel)
     case Kernel::Avx512:
         return detail::kAvx512Lanes;
     default:
-        return detail::kPortableLanes;
+        return detail::kStridedLanes;
     }
 }
 
 namespace {
 
-uint64_t countBlocks(Kernel kernel, uint32_t state, uint64_t blocks, uint32_t threshold)
+// Below this many blocks of 2^15 states, setting up the strided lanes costs
+// more than it saves and the vector kernels take consecutive lanes: the two
+// layouts run even near 4 blocks with AVX2 and AVX-512 alike (measured).
+constexpr uint64_t kMinStridedBlocks = 4;
+
+uint64_t countStrided(Kernel kernel, uint32_t state, uint64_t blocks, uint32_t threshold)
 {
     switch (kernel) {
 #ifdef BRALUNE_X86_KERNELS
     case Kernel::Avx2:
-        return detail::countBlocksAvx2(state, blocks, threshold);
+        return detail::countStridedAvx2(state, blocks, threshold);
     case Kernel::Avx512:
-        return detail::countBlocksAvx512(state, blocks, threshold);
+        return detail::countStridedAvx512(state, blocks, threshold);
 #endif
     default:
-        return detail::countBlocksPortable(state, blocks, threshold);
+        return detail::countStridedPortable(state, blocks, threshold);
+    }
+}
+
+uint64_t countConsecutive(Kernel kernel, uint32_t state, uint64_t blocks, uint32_t threshold)
+{
+    switch (kernel) {
+#ifdef BRALUNE_X86_KERNELS
+    case Kernel::Avx2:
+        return detail::countConsecutiveAvx2(state, blocks, threshold);
+    case Kernel::Avx512:
+        return detail::countConsecutiveAvx512(state, blocks, threshold);
+#endif
+    default:
+        return 0;
     }
 }
 
@@ -87,14 +106,26 @@ Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t thresho
 
     if (!kernelAvailable(kernel))
         kernel = Kernel::Portable;
-    const uint64_t lanes = uint64_t(laneCount(kernel));
-    const uint64_t blocks = n / lanes;
     uint64_t below = 0;
-    if (blocks > 0) {
-        below = countBlocks(kernel, state, blocks, uint32_t(threshold));
-        state = advance(state, blocks * lanes);
+    // Long counts first take whole blocks of 2^15 states, lanes advancing by
+    // additions; the portable kernel has no other layout.
+    const uint64_t strided = n / detail::kStridedLanes;
+    if (strided >= kMinStridedBlocks || (kernel == Kernel::Portable && strided > 0)) {
+        below += countStrided(kernel, state, strided, uint32_t(threshold));
+        state = advance(state, strided * detail::kStridedLanes);
+        n -= strided * detail::kStridedLanes;
     }
-    const Count tail = countBelowReference(state, n - blocks * lanes, threshold);
+    // Then the vector kernels' consecutive lanes, then the plain loop.
+    if (kernel != Kernel::Portable) {
+        const uint64_t lanes = uint64_t(laneCount(kernel));
+        const uint64_t blocks = n / lanes;
+        if (blocks > 0) {
+            below += countConsecutive(kernel, state, blocks, uint32_t(threshold));
+            state = advance(state, blocks * lanes);
+            n -= blocks * lanes;
+        }
+    }
+    const Count tail = countBelowReference(state, n, threshold);
     return {below + tail.below, tail.state};
 }
 

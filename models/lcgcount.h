@@ -73,7 +73,8 @@ enum class Kernel { Portable, Avx2, Avx512 };
 bool kernelAvailable(Kernel kernel);
 // The kernel countBelow uses (checked once, at first use).
 Kernel bestKernel();
-// How many lanes `kernel` advances together; shorter counts run the plain loop.
+// The shortest count `kernel` takes in vectors (2^15 portable, 32 AVX2, 64
+// AVX-512); shorter counts, and what is left over, run the plain loop.
 int laneCount(Kernel kernel);
 // countBelow with a chosen kernel; an unavailable one falls back to Portable.
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold);

@@ -30,39 +30,39 @@ std::string generationsText(int nbgen)
 }
 
 // ", valeurs sélectives A//A 1, A//a 1, a//a 0.8".
-std::string fitnessesText(const RunRecord &run)
+std::string fitnessesText(const RunRecord &run, char separator)
 {
     const std::string &a = run.nomall1;
     const std::string &b = run.nomall2;
-    return ", valeurs sélectives " + a + "//" + a + " " + shortestDecimal(run.w11, '.') + ", " + a + "//" + b + " "
-           + shortestDecimal(run.w12, '.') + ", " + b + "//" + b + " " + shortestDecimal(run.w22, '.');
+    return ", valeurs sélectives " + a + "//" + a + " " + shortestDecimal(run.w11, separator) + ", " + a + "//" + b + " "
+           + shortestDecimal(run.w12, separator) + ", " + b + "//" + b + " " + shortestDecimal(run.w22, separator);
 }
 
 // ", mutation A→a 0.001, a→A 0", or nothing when both rates are 0.
-std::string mutationText(const RunRecord &run)
+std::string mutationText(const RunRecord &run, char separator)
 {
     if (run.forces().withoutMutation())
         return {};
     const std::string &a = run.nomall1;
     const std::string &b = run.nomall2;
-    return ", mutation " + a + "→" + b + " " + shortestDecimal(run.mu12, '.') + ", " + b + "→" + a + " "
-           + shortestDecimal(run.mu21, '.');
+    return ", mutation " + a + "→" + b + " " + shortestDecimal(run.mu12, separator) + ", " + b + "→" + a + " "
+           + shortestDecimal(run.mu21, separator);
 }
 
 } // namespace
 
-std::string runHeading(const RunRecord &run)
+std::string runHeading(const RunRecord &run, char separator)
 {
-    const std::string f0 = "f0 = " + shortestDecimal(run.f0, '.');
+    const std::string f0 = "f0 = " + shortestDecimal(run.f0, separator);
     if (run.model == RunModel::Drift) {
         // Fitnesses are named only when they are not the defaults.
         const bool selected = run.w11 != 1 || run.w12 != 1 || run.w22 != 1;
         return "Dérive génétique — N = " + std::to_string(run.effectif) + ", " + f0
-               + (selected ? fitnessesText(run) : std::string()) + mutationText(run) + ", "
+               + (selected ? fitnessesText(run, separator) : std::string()) + mutationText(run, separator) + ", "
                + generationsText(run.nbgen);
     }
-    return "Sélection naturelle — allèles " + run.nomall1 + " et " + run.nomall2 + ", " + f0 + fitnessesText(run)
-           + mutationText(run) + ", " + generationsText(run.nbgen);
+    return "Sélection naturelle — allèles " + run.nomall1 + " et " + run.nomall2 + ", " + f0 + fitnessesText(run, separator)
+           + mutationText(run, separator) + ", " + generationsText(run.nbgen);
 }
 
 std::string runCaption(const RunRecord &run)

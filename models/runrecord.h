@@ -22,6 +22,8 @@ struct RunRecord {
     int effectif = 0;                   // drift only: N
     int lossGeneration = 0;             // drift only: 0 when no allele disappeared
     bool allele1Lost = false;           // drift only: which allele disappeared
+    int population = 1, populations = 1;  // drift only: its place in its launch
+    int launch = 0;                     // drift only: which launch of the window made it
 
     Forces forces() const { return {w11, w12, w22, mu12, mu21}; }
     void setForces(const Forces &f)
@@ -49,10 +51,11 @@ struct RunLog {
 };
 
 // The model and parameters of a run in French, e.g. "Dérive génétique — N = 50,
-// f0 = 0.5, 100 générations"; numbers with '.', as the panels show them. The
-// drift names fitnesses other than 1, 1, 1, and both windows name mutation
-// rates other than 0 and 0 (", mutation A→a 0.001, a→A 0").
-std::string runHeading(const RunRecord &run);
+// f0 = 0.5, 100 générations"; numbers with '.', as the panels show them, or
+// with the separator given. The drift names fitnesses other than 1, 1, 1, and
+// both windows name mutation rates other than 0 and 0 (", mutation A→a
+// 0.001, a→A 0").
+std::string runHeading(const RunRecord &run, char separator = '.');
 
 // The heading followed, for a drift run that lost an allele, by
 // " ; l'allèle 'A' a disparu à la 69ème génération.".

@@ -344,7 +344,7 @@ void AccessibilityTest::keyboardOnlyLesson()
             QVERIFY(!selection.valuesTable()->isVisible());
         },
         [&] {
-            QVERIFY(clipboard.startsWith(QStringLiteral("génération\tSélection naturelle — allèles A et a, f0 = 0.3")));
+            QVERIFY(clipboard.startsWith(QStringLiteral("génération\tSélection naturelle — allèles A et a, f0 = 0,3")));
             QVERIFY(clipboard.contains(QStringLiteral("\n0\t0,3\n")));
             // Save, export, print.
             dialogs.saveAnswer = folder.filePath(QStringLiteral("graphique.png"));
@@ -425,13 +425,13 @@ void AccessibilityTest::tableHoldsTheStoredValues()
     ValuesTableDialog *dialog = window.valuesTable();
     QVERIFY(dialog && dialog->isVisible());
     const CurveTableModel &model = *dialog->model();
-    const CurveColumns columns = curveColumns(window.store, window.runs);
-    QCOMPARE(columns.rows, (std::vector<int>{1, 2, 3, 4}));
+    const std::vector<int> rows = rowsInOrderMade(window.store);
+    QCOMPARE(rows, (std::vector<int>{1, 2, 3, 4}));
     QCOMPARE(model.columnCount(), 5);
     QCOMPARE(model.rowCount(), 151);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("génération"));
     QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
-             QStringLiteral("Dérive génétique — N = 7, f0 = 0.5, 150 générations"));
+             QStringLiteral("Dérive génétique — N = 7, f0 = 0,5, 150 générations"));
 
     const QString all = model.tabSeparated([&] {
         QModelIndexList cells;
@@ -448,7 +448,7 @@ void AccessibilityTest::tableHoldsTheStoredValues()
         const QStringList cells = lines[g].split(QLatin1Char('\t'));
         QCOMPARE(cells[0], QString::number(g));
         for (int c = 1; c < 5; ++c) {
-            const int r = columns.rows[size_t(c - 1)];
+            const int r = rows[size_t(c - 1)];
             if (g > window.store.lastGeneration[r]) {
                 QVERIFY(cells[c].isEmpty() && model.index(g, c).data().toString().isEmpty());
                 continue;

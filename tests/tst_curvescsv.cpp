@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <clocale>
 #include <locale>
 
@@ -68,6 +70,7 @@ private slots:
     void rowsInOrderMade();
     void csvOfAKnownStore();
     void csvQuotesHeadings();
+    void csvOfALaunchOfSeveralPopulations();
     void emptyMemoryGivesTheHeaderAlone();
 };
 
@@ -198,9 +201,9 @@ void CurvesCsvTest::csvOfAKnownStore()
     runs.record(1, driftRun(50, 0.25, 1));
 
     const QByteArray expected = QByteArray("\xEF\xBB\xBF")
-                                + QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0.5, valeurs "
+                                + QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0,5, valeurs "
                                                  "sélectives A//A 1, A//a 1, a//a 0, 2 générations;Dérive génétique — "
-                                                 "N = 50, f0 = 0.25, 1 génération\r\n")
+                                                 "N = 50, f0 = 0,25, 1 génération\r\n")
                                       .toUtf8()
                                 + "0;0,5;0,25\r\n"
                                   "1;0,6666666666666666;1e-07\r\n"
@@ -218,8 +221,44 @@ void CurvesCsvTest::csvQuotesHeadings()
     const QByteArray csv = bytes(curvesCsv(store, runs));
     const QByteArray header = csv.mid(3, csv.indexOf("\r\n") - 3);
     QCOMPARE(QString::fromUtf8(header),
-             QStringLiteral("génération;\"Sélection naturelle — allèles x;y et z\"\", f0 = 0.5, valeurs sélectives "
+             QStringLiteral("génération;\"Sélection naturelle — allèles x;y et z\"\", f0 = 0,5, valeurs sélectives "
                             "x;y//x;y 1, x;y//z\"\" 1, z\"\"//z\"\" 1, 100 générations\""));
+}
+
+void CurvesCsvTest::csvOfALaunchOfSeveralPopulations()
+{
+    // An earlier single run in row 1; a launch of three populations whose
+    // last two took rows 2 and 3 (the first, beyond the store, lives only in
+    // the launch). Every population follows the earlier run, in launch order.
+    CurveStore store;
+    store.emptyMemory();
+    putCurve(store, 1, {0.5, 0.25});
+    putCurve(store, 2, {0.5, 0.75});
+    putCurve(store, 3, {0.5, 1});
+    store.numcourbe = 4;
+    RunLog runs;
+    runs.record(1, driftRun(50, 0.5, 1));
+    LaunchHistory launch{driftRun(8, 0.5, 1), DriftTrajectories(3, 1)};
+    launch.run.launch = 7;
+    launch.run.populations = 3;
+    for (int i = 0; i < 3; ++i) {
+        const double values[3][2] = {{0.5, 0}, {0.5, 0.75}, {0.5, 1}};
+        std::copy(values[i], values[i] + 2, launch.trajectories.curve(i));
+        if (i > 0) {
+            RunRecord population = launch.run;
+            population.population = i + 1;
+            runs.record(i + 1, population);
+        }
+    }
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF")
+                                + QStringLiteral("génération;Dérive génétique — N = 50, f0 = 0,5, 1 génération;"
+                                                 "Population 1 sur 3 — Dérive génétique — N = 8, f0 = 0,5, 1 génération;"
+                                                 "Population 2 sur 3 — Dérive génétique — N = 8, f0 = 0,5, 1 génération;"
+                                                 "Population 3 sur 3 — Dérive génétique — N = 8, f0 = 0,5, 1 génération\r\n")
+                                      .toUtf8()
+                                + "0;0,5;0,5;0,5;0,5\r\n"
+                                  "1;0,25;0;0,75;1\r\n";
+    QCOMPARE(bytes(curvesCsv(store, runs, &launch)), expected);
 }
 
 void CurvesCsvTest::emptyMemoryGivesTheHeaderAlone()

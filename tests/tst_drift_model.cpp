@@ -1,5 +1,6 @@
 // The drift run's computation: the random source, the fast count of draws,
 // and whole runs recorded into a curve store.
+#include "binomialdraw.h"
 #include "driftrun.h"
 #include "lcgcount.h"
 #include "randomsource.h"
@@ -34,8 +35,10 @@ struct NaiveRun {
     uint32_t finalState = 0;
 };
 
-// The run written draw by draw, straight from the rule: a draw counts for
-// allele 1 when the new 32-bit state is below ceil(p * 2^32), at every N.
+// The run written draw by draw, straight from the rules: up to N = 10000 a
+// draw counts for allele 1 when the new 32-bit state is below
+// ceil(p * 2^32); beyond, the count is one binomial sample seeded with the
+// generation's reseed, and the generator stays there.
 NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Clock clock)
 {
     RandomSource random(std::move(clock));
@@ -47,10 +50,12 @@ NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Cloc
         random.reseed();
         const long double threshold = std::ceil(static_cast<long double>(p) * 4294967296.0L);
         count = 0;
-        for (int64_t j = 0; j < 2 * int64_t(effectif); ++j) {
-            if (random.nextState() < threshold)
-                ++count;
-        }
+        if (effectif > 10000)
+            count = binomialSample(2 * int64_t(effectif), p, random.state());
+        else
+            for (int64_t j = 0; j < 2 * int64_t(effectif); ++j)
+                if (random.nextState() < threshold)
+                    ++count;
         if (run.lossGeneration == 0 && (count == 0 || count == 2 * int64_t(effectif)))
             run.lossGeneration = i;
         p = static_cast<double>(static_cast<long double>(count) / effectif / 2);
@@ -104,7 +109,10 @@ private slots:
     void followsWrightFisherStatistics();
     void newMutationSurvivesAsTheoryPredicts_data();
     void newMutationSurvivesAsTheoryPredicts();
-    void largePopulationStaysUnbiased();
+    void binomialSampleMoments_data();
+    void binomialSampleMoments();
+    void binomialSampleEnds();
+    void largePopulationFollowsWrightFisher();
     void programClockGivesUnbiasedFixation();
 };
 
@@ -152,9 +160,11 @@ void TestDriftModel::fastCountEqualsReference_data()
     } kernels[] = {{lcg::Kernel::Portable, "portable"},
                    {lcg::Kernel::Avx2, "avx2"},
                    {lcg::Kernel::Avx512, "avx512"}};
-    // Around each kernel's lane count (2^15, 32, 64), and a long odd length.
-    const qulonglong lengths[] = {0,  1,  2,   7,     8,     9,     31,    32,    33,
-                                  63, 64, 65, 129, 32767, 32768, 32769, 65537, 300007};
+    // Around each kernel's lane count (2^15, 32, 64), around the four blocks
+    // of 2^15 from which the vector kernels take strided lanes, and a long
+    // odd length that goes through strided, consecutive lanes and the loop.
+    const qulonglong lengths[] = {0,  1,  2,   7,     8,     9,     31,    32,     33,     63,
+                                  64, 65, 129, 32767, 32768, 32769, 65537, 131071, 131169, 300007};
     for (const auto &k : kernels)
         for (qulonglong n : lengths)
             QTest::addRow("%s n=%llu", k.name, n) << k.kernel << n;
@@ -485,34 +495,118 @@ void TestDriftModel::newMutationSurvivesAsTheoryPredicts()
                             .arg(share).arg(expected).arg(error)));
 }
 
-void TestDriftModel::largePopulationStaysUnbiased()
+void TestDriftModel::binomialSampleMoments_data()
 {
-    // N = 10^6, f0 = 0.3, 100 generations: the final p has mean f0 and variance
-    // p0 q0 (1 - (1 - 1/2N)^100). Rounding p up to ten-thousandths, as draws
-    // below 10000 would, puts the mean about 20 standard errors above f0.
+    QTest::addColumn<qlonglong>("trials");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<int>("samples");
+    // Inversion below 1000 expected genes of the rarer allele, the library
+    // above, either side of 1/2, up to the largest population. At 8 and 12
+    // expected genes the library's own mean runs 0.02 genes high: half a
+    // million samples see that at 5 standard errors.
+    QTest::newRow("one copy in 20002") << qlonglong(20002) << 1.0 / 20002 << 20000;
+    QTest::newRow("8 expected") << qlonglong(20'000'000) << 4e-7 << 500'000;
+    QTest::newRow("12 expected of allele 2") << qlonglong(20002) << 1 - 12.0 / 20002 << 500'000;
+    QTest::newRow("999 expected") << qlonglong(2'000'000) << 999 / 2e6 << 20000;
+    QTest::newRow("20002, 0.3") << qlonglong(20002) << 0.3 << 20000;
+    QTest::newRow("2e7, 0.5") << qlonglong(20'000'000) << 0.5 << 20000;
+    QTest::newRow("2e7, 0.999") << qlonglong(20'000'000) << 0.999 << 20000;
+}
+
+void TestDriftModel::binomialSampleMoments()
+{
+    // The mean and variance of the samples against n p and n p q. The
+    // sample variance's standard error is s^2 sqrt(2 / (M - 1) + kappa / M)
+    // with the binomial's excess kurtosis kappa = (1 - 6pq) / (npq).
+    // Tolerances: 4 standard errors; the seeds are fixed.
+    QFETCH(qlonglong, trials);
+    QFETCH(double, p);
+    QFETCH(int, samples);
+    const double n = double(trials), q = 1 - p;
+    // Deviations from n p, so that squares of counts near 2 x 10^7 lose no digits.
+    double sum = 0, sumSquares = 0;
+    for (int i = 0; i < samples; ++i) {
+        const double x = double(binomialSample(trials, p, RandomSource::scramble(uint32_t(i)))) - n * p;
+        sum += x;
+        sumSquares += x * x;
+    }
+    const double mean = n * p + sum / samples;
+    const double variance = (sumSquares - sum * sum / samples) / (samples - 1);
+    const double expectedVariance = n * p * q;
+    const double meanError = std::sqrt(expectedVariance / samples);
+    QVERIFY2(std::abs(mean - n * p) < 4 * meanError,
+             qPrintable(QStringLiteral("mean %1, expected %2 (error %3)").arg(mean).arg(n * p).arg(meanError)));
+    const double kurtosis = (1 - 6 * p * q) / expectedVariance;
+    const double varianceError = expectedVariance * std::sqrt(2.0 / (samples - 1) + kurtosis / samples);
+    QVERIFY2(std::abs(variance - expectedVariance) < 4 * varianceError,
+             qPrintable(QStringLiteral("variance %1, expected %2 (error %3)")
+                            .arg(variance).arg(expectedVariance).arg(varianceError)));
+}
+
+void TestDriftModel::binomialSampleEnds()
+{
+    // The library's sampler loops forever outside [0, 1]: the ends are settled first.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QCOMPARE(binomialSample(20'000'000, 0.0, 1), int64_t(0));
+    QCOMPARE(binomialSample(20'000'000, -1e-300, 1), int64_t(0));
+    QCOMPARE(binomialSample(20'000'000, nan, 1), int64_t(0));
+    QCOMPARE(binomialSample(20'000'000, 1.0, 1), int64_t(20'000'000));
+    QCOMPARE(binomialSample(20'000'000, std::nextafter(1.0, 2.0), 1), int64_t(20'000'000));
+    QCOMPARE(binomialSample(0, 0.5, 1), int64_t(0));
+    // The seed alone decides the sample.
+    QCOMPARE(binomialSample(20'000'000, 0.3, 99), binomialSample(20'000'000, 0.3, 99));
+    QVERIFY(binomialSample(20'000'000, 0.3, 99) != binomialSample(20'000'000, 0.3, 100));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, binomialSample(-1, 0.5, 1));
+}
+
+void TestDriftModel::largePopulationFollowsWrightFisher()
+{
+    // N = 10^6, drawn one binomial sample a generation. Each generation's
+    // count given the frequency before has mean 2Np and variance 2Npq, so the
+    // standardised step z has mean 0 (standard error 1/sqrt(M) over M steps)
+    // and mean square 1 (standard error sqrt(2/M) up to a negligible
+    // kurtosis). Across runs, p_t has mean f0 and variance
+    // p0 q0 (1 - (1 - 1/2N)^t), since the mean of p_t q_t decays as
+    // p0 q0 (1 - 1/2N)^t (Wright 1931); the sample variance lies within
+    // sqrt(2 / (R - 1)) of it.
+    // Tolerances: 4 standard errors; the clock replays.
     constexpr int runs = 200;
+    constexpr int generations = 200;
     constexpr int effectif = 1'000'000;
     constexpr double f0 = 0.3;
-    double sum = 0, sumSquares = 0;
+    const int times[] = {10, 100, 200};
+    double sumZ = 0, sumZ2 = 0;
+    double sum[3] = {}, sumSquares[3] = {};
     RandomSource random(replayClock(2718));
     for (int run = 0; run < runs; ++run) {
         CurveStore store = storeAtRow(1);
-        const double p = runDrift(100, effectif, f0, random, store).finalP;
-        sum += p;
-        sumSquares += (p - f0) * (p - f0);
+        runDrift(generations, effectif, f0, random, store);
+        const double *curve = store.courbes[0];
+        for (int g = 1; g <= generations; ++g) {
+            const double p = curve[g - 1], genes = 2.0 * effectif;
+            const double z = (curve[g] * genes - p * genes) / std::sqrt(genes * p * (1 - p));
+            sumZ += z;
+            sumZ2 += z * z;
+        }
+        for (int i = 0; i < 3; ++i) {
+            sum[i] += curve[times[i]];
+            sumSquares[i] += (curve[times[i]] - f0) * (curve[times[i]] - f0);
+        }
     }
 
-    const double mean = sum / runs;
-    const double variance = (sumSquares - runs * (mean - f0) * (mean - f0)) / (runs - 1);
-    const double error = std::sqrt(variance / runs);
-    QVERIFY2(std::abs(mean - f0) < 4 * error,
-             qPrintable(QStringLiteral("mean final p %1 (standard error %2)").arg(mean).arg(error)));
-
-    // The sample variance's relative spread is sqrt(2 / (runs - 1)), 0.1 here.
-    const double expected = f0 * (1 - f0) * (1 - std::pow(1 - 1.0 / (2 * effectif), 100));
-    const double spread = std::sqrt(2.0 / (runs - 1));
-    QVERIFY2(std::abs(variance / expected - 1) < 4 * spread,
-             qPrintable(QStringLiteral("variance %1, expected %2").arg(variance).arg(expected)));
+    const double steps = double(runs) * generations;
+    QVERIFY2(std::abs(sumZ / steps) < 4 / std::sqrt(steps), qPrintable(QStringLiteral("mean z %1").arg(sumZ / steps)));
+    QVERIFY2(std::abs(sumZ2 / steps - 1) < 4 * std::sqrt(2 / steps),
+             qPrintable(QStringLiteral("mean z^2 %1").arg(sumZ2 / steps)));
+    for (int i = 0; i < 3; ++i) {
+        const double mean = sum[i] / runs;
+        const double variance = (sumSquares[i] - runs * (mean - f0) * (mean - f0)) / (runs - 1);
+        const double expected = f0 * (1 - f0) * (1 - std::pow(1 - 1.0 / (2 * effectif), times[i]));
+        QVERIFY2(std::abs(mean - f0) < 4 * std::sqrt(expected / runs),
+                 qPrintable(QStringLiteral("t %1: mean p %2").arg(times[i]).arg(mean)));
+        QVERIFY2(std::abs(variance / expected - 1) < 4 * std::sqrt(2.0 / (runs - 1)),
+                 qPrintable(QStringLiteral("t %1: variance %2, expected %3").arg(times[i]).arg(variance).arg(expected)));
+    }
 }
 
 void TestDriftModel::programClockGivesUnbiasedFixation()

@@ -1,10 +1,15 @@
 // Several drift populations in one launch: the tally, its sentence, and the
 // launch as the single run repeated.
 #include "driftpopulations.h"
+#include "populationsummary.h"
+#include "wrightfisherchain.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <limits>
 #include <stdexcept>
 
@@ -39,9 +44,19 @@ private slots:
     void outcomeOfFinalFrequency();
     void sentence_data();
     void sentence();
+    void sentenceAtGeneration();
     void launchIsTheSingleRunRepeated();
     void fixedStartTallies_data();
     void fixedStartTallies();
+    void threadsDoNotChangeTheLaunch_data();
+    void threadsDoNotChangeTheLaunch();
+    void lastTenFillTheMemoryRows();
+    void cancelledLaunchGivesNothing();
+    void tallyAtAGeneration();
+    void summaryOfHandMadeHistories();
+    void neutralTheory_data();
+    void neutralTheory();
+    void buriExperimentFollowsTheChain();
     void refusesPopulationsOutOfRange_data();
     void refusesPopulationsOutOfRange();
 };
@@ -94,6 +109,15 @@ void TestDriftPopulations::sentence_data()
            "les deux allèles restent présents dans 0.";
 }
 
+void TestDriftPopulations::sentenceAtGeneration()
+{
+    QCOMPARE(QString::fromStdString(tallySentence(tallyOf(12, 13, 82), "A", 19)),
+             QStringLiteral("Sur 107 populations, à la 19e génération : l'allèle 'A' est fixé dans 12, perdu dans 13 ; "
+                            "les deux allèles restent présents dans 82."));
+    QVERIFY(QString::fromStdString(tallySentence(tallyOf(0, 0, 2), "A", 1)).startsWith(
+        QStringLiteral("Sur 2 populations, à la 1re génération : ")));
+}
+
 void TestDriftPopulations::sentence()
 {
     QFETCH(DriftTally, tally);
@@ -133,6 +157,217 @@ void TestDriftPopulations::launchIsTheSingleRunRepeated()
     QCOMPARE(launch.tally.bothPresent, singles.bothPresent);
 }
 
+void TestDriftPopulations::threadsDoNotChangeTheLaunch_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::newRow("gene by gene") << 300;
+    QTest::newRow("binomial") << 50'000;
+}
+
+void TestDriftPopulations::threadsDoNotChangeTheLaunch()
+{
+    // 200 populations under selection and mutation, on one thread and on
+    // four, from the same clock: the same histories, rows written, runs heard
+    // of and tally.
+    QFETCH(int, effectif);
+    struct Outcome {
+        CurveStore store;
+        DriftLaunch launch;
+        QList<int> heard;  // (memory row, population) pairs, flattened
+    };
+    const auto launchOn = [effectif](int threads) {
+        Outcome o;
+        o.store.numcourbe = 4;
+        RandomSource random(replayClock(99));
+        o.launch = runPopulations(200, 120, effectif, 0.3, random, o.store,
+                                  [&o](int row, const DriftResult &, int population) { o.heard << row << population; },
+                                  Forces{1, 0.98, 0.96, 1e-4, 1e-4}, threads);
+        return o;
+    };
+    const Outcome one = launchOn(1), four = launchOn(4);
+    QCOMPARE(four.launch.trajectories.populations(), 200);
+    for (int i = 0; i < 200; ++i)
+        for (int g = 0; g <= 120; ++g)
+            QVERIFY2(four.launch.trajectories.at(i, g) == one.launch.trajectories.at(i, g),
+                     qPrintable(QStringLiteral("population %1, generation %2").arg(i).arg(g)));
+    for (int r = 0; r <= CurveStore::kMemoryRows; ++r)
+        for (int g = 0; g <= 120; ++g)
+            QVERIFY(four.store.courbes[r][g] == one.store.courbes[r][g]);
+    QCOMPARE(four.store.numcourbe, one.store.numcourbe);
+    QCOMPARE(four.heard, one.heard);
+    QCOMPARE(four.launch.tally.fixed, one.launch.tally.fixed);
+    QCOMPARE(four.launch.tally.lost, one.launch.tally.lost);
+    QCOMPARE(four.launch.tally.bothPresent, one.launch.tally.bothPresent);
+    QCOMPARE(four.launch.last.finalP, one.launch.last.finalP);
+}
+
+void TestDriftPopulations::lastTenFillTheMemoryRows()
+{
+    // 25 populations from row 3: the last ten go to rows 3..10, 1, 2 in
+    // launch order, the 25th being the newest curve; each is the single run
+    // of its turn on the clock.
+    RandomSource launchRandom(replayClock(5)), singleRandom(replayClock(5));
+    CurveStore store, singles;
+    store.numcourbe = singles.numcourbe = 3;
+    QList<int> heard;
+    const DriftLaunch launch = runPopulations(25, 100, 20, 0.5, launchRandom, store,
+                                              [&heard](int row, const DriftResult &, int population) {
+                                                  heard << row << population;
+                                              });
+    QCOMPARE(heard, (QList<int>{3, 15, 4, 16, 5, 17, 6, 18, 7, 19, 8, 20, 9, 21, 10, 22, 1, 23, 2, 24}));
+    QCOMPARE(store.numcourbe, 3);
+    for (int i = 0; i < 25; ++i) {
+        CurveStore single;
+        single.numcourbe = 1;
+        runDrift(100, 20, 0.5, singleRandom, single);
+        for (int g = 0; g <= 100; ++g)
+            QVERIFY(launch.trajectories.at(i, g) == single.courbes[0][g]);
+        if (i >= 15)
+            for (int g = 0; g <= 100; ++g)
+                QVERIFY(store.courbes[(i - 15 + 2) % 10 + 1][g] == single.courbes[0][g]);
+    }
+    for (int g = 0; g <= 100; ++g)
+        QVERIFY(store.courbes[0][g] == launch.trajectories.at(24, g));
+}
+
+void TestDriftPopulations::cancelledLaunchGivesNothing()
+{
+    DriftPlan plan{50, 100, 100, 0.5};
+    RandomSource random(replayClock(8));
+    const std::vector<uint32_t> seeds = launchSeeds(random, plan.populations, plan.generations);
+    LaunchControl control;
+    control.cancel = true;
+    QVERIFY(!computeLaunch(plan, seeds, 2, &control));
+    LaunchControl open;
+    const std::optional<DriftTrajectories> done = computeLaunch(plan, seeds, 2, &open);
+    QVERIFY(done);
+    QCOMPARE(open.populationsDone.load(), 50);
+}
+
+void TestDriftPopulations::tallyAtAGeneration()
+{
+    // Three hand-made histories: fixed at 2, lost at 3, still present.
+    DriftTrajectories t(3, 4);
+    const double histories[3][5] = {{0.5, 0.75, 1, 1, 1}, {0.5, 0.25, 0.25, 0, 0}, {0.5, 0.5, 0.25, 0.5, 0.75}};
+    for (int i = 0; i < 3; ++i)
+        std::copy(histories[i], histories[i] + 5, t.curve(i));
+    const struct {
+        int generation, fixed, lost, present;
+    } expected[] = {{0, 0, 0, 3}, {2, 1, 0, 2}, {3, 1, 1, 1}, {4, 1, 1, 1}};
+    for (const auto &e : expected) {
+        const DriftTally tally = t.tallyAt(e.generation);
+        QCOMPARE(tally.populations, 3);
+        QCOMPARE(tally.fixed, e.fixed);
+        QCOMPARE(tally.lost, e.lost);
+        QCOMPARE(tally.bothPresent, e.present);
+    }
+}
+
+void TestDriftPopulations::summaryOfHandMadeHistories()
+{
+    // Fixed at 2, lost at 3, still present, lost at 2; values by hand.
+    DriftTrajectories t(4, 4);
+    const double histories[4][5] = {
+        {0.5, 0.75, 1, 1, 1}, {0.5, 0.25, 0.25, 0, 0}, {0.5, 0.5, 0.25, 0.5, 0.75}, {0.5, 0.25, 0, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        std::copy(histories[i], histories[i] + 5, t.curve(i));
+    const struct {
+        int generation, fixed, lost, present, fixations;
+        double meanFixation;
+        int losses;
+        double meanLoss, heterozygosity;
+    } expected[] = {
+        {0, 0, 0, 4, 0, 0, 0, 0, 0.5},
+        {2, 1, 1, 2, 1, 2, 1, 2, (2 * 0.25 * 0.75 + 2 * 0.25 * 0.75) / 4},
+        {4, 1, 2, 1, 1, 2, 2, 2.5, 2 * 0.75 * 0.25 / 4},
+    };
+    for (const auto &e : expected) {
+        const PopulationSummary s = summarizePopulations(t, e.generation);
+        const QByteArray at = QByteArray::number(e.generation);
+        QVERIFY2(s.generation == e.generation, at);
+        QVERIFY2(s.tally.fixed == e.fixed && s.tally.lost == e.lost && s.tally.bothPresent == e.present, at);
+        QVERIFY2(s.fixations == e.fixations && s.meanFixationGeneration == e.meanFixation, at);
+        QVERIFY2(s.losses == e.losses && s.meanLossGeneration == e.meanLoss, at);
+        QVERIFY2(s.meanHeterozygosity == e.heterozygosity, at);
+    }
+}
+
+void TestDriftPopulations::neutralTheory_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<double>("fixation");
+    QTest::addColumn<double>("loss");
+    // Values computed by hand (64 ln 2, 3600 ln(10/9), 40 ln 10 / 0.9), and
+    // the limits 4N and 0 at the ends.
+    QTest::newRow("Buri, N 16, 1/2") << 16 << 0.5 << 44.3614195558365 << 44.3614195558365;
+    QTest::newRow("N 100, 0.1") << 100 << 0.1 << 379.2978563681746 << 102.33711524417978;
+    QTest::newRow("N 100, 0") << 100 << 0.0 << 400.0 << 0.0;
+    QTest::newRow("N 100, 1") << 100 << 1.0 << 0.0 << 400.0;
+    // One copy in 2 x 10^7 genes: ln(1 - p) must not lose its digits.
+    QTest::newRow("N 1e7, one copy") << 10'000'000 << 0.5e-7 << 4e7 * (1 - 0.25e-7)
+                                        << 4e7 * 0.5e-7 * std::log(2e7) / (1 - 0.5e-7);
+}
+
+void TestDriftPopulations::neutralTheory()
+{
+    QFETCH(int, effectif);
+    QFETCH(double, p);
+    QFETCH(double, fixation);
+    QFETCH(double, loss);
+    const auto close = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
+    QVERIFY2(close(kimuraOhtaFixationTime(effectif, p), fixation),
+             qPrintable(QString::number(kimuraOhtaFixationTime(effectif, p), 'g', 17)));
+    QVERIFY2(close(kimuraOhtaLossTime(effectif, p), loss),
+             qPrintable(QString::number(kimuraOhtaLossTime(effectif, p), 'g', 17)));
+    // Buri's 16 flies from 1/2: 0.5 (31/32)^19 after 19 generations, by hand.
+    QVERIFY(close(expectedHeterozygosity(0.5, 16, 19), 0.27352221144935407));
+}
+
+void TestDriftPopulations::buriExperimentFollowsTheChain()
+{
+    // Buri's flies: N = 16, f0 = 1/2, 1000 populations. At generation 19 the
+    // exact chain gives 0.117 fixed and 0.117 lost (rounded); the launch's
+    // shares lie within 4 standard errors sqrt(s (1 - s) / 1000) of the
+    // chain's, and the whole distribution of counts agrees with it (chi-square
+    // over classes of at least 5 expected populations, below the 0.1 %
+    // quantile). The clock replays.
+    WrightFisherChain chain(16, 0.5, Forces{});
+    for (int g = 0; g < 19; ++g)
+        chain.step();
+    QCOMPARE(std::round(chain.shareFixed() * 1000) / 1000, 0.117);
+    QCOMPARE(std::round(chain.shareLost() * 1000) / 1000, 0.117);
+
+    RandomSource random(replayClock(1955));
+    CurveStore store;
+    store.numcourbe = 1;
+    const DriftLaunch launch = runPopulations(1000, 100, 16, 0.5, random, store);
+    const DriftTally tally = launch.trajectories.tallyAt(19);
+    for (const auto &[measured, expected] : {std::pair{tally.fixed / 1000.0, chain.shareFixed()},
+                                             std::pair{tally.lost / 1000.0, chain.shareLost()}})
+        QVERIFY2(std::abs(measured - expected) < 4 * std::sqrt(expected * (1 - expected) / 1000),
+                 qPrintable(QStringLiteral("share %1, chain %2").arg(measured).arg(expected)));
+
+    std::vector<int> counts(33);
+    for (int i = 0; i < 1000; ++i)
+        ++counts[size_t(std::lround(launch.trajectories.at(i, 19) * 32))];
+    double chiSquare = 0, expectedInClass = 0;
+    int observedInClass = 0, classes = 0;
+    for (int k = 0; k <= 32; ++k) {
+        expectedInClass += 1000 * chain.distribution()[size_t(k)];
+        observedInClass += counts[size_t(k)];
+        if (expectedInClass >= 5 || k == 32) {
+            chiSquare += (observedInClass - expectedInClass) * (observedInClass - expectedInClass) / expectedInClass;
+            expectedInClass = 0;
+            observedInClass = 0;
+            ++classes;
+        }
+    }
+    // The 0.1 % quantile of chi-square with 32 degrees of freedom is 62.5;
+    // there are at most 33 classes here.
+    QVERIFY2(classes <= 33 && chiSquare < 62.5, qPrintable(QStringLiteral("chi-square %1 over %2 classes").arg(chiSquare).arg(classes)));
+}
+
 void TestDriftPopulations::fixedStartTallies_data()
 {
     QTest::addColumn<double>("f0");
@@ -163,7 +398,7 @@ void TestDriftPopulations::refusesPopulationsOutOfRange_data()
 {
     QTest::addColumn<int>("populations");
     QTest::newRow("0") << 0;
-    QTest::newRow("11") << 11;
+    QTest::newRow("1001") << 1001;
     QTest::newRow("negative") << -1;
 }
 

@@ -8,10 +8,14 @@
 #include "randomsource.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
+#include "summarywindow.h"
 #include "uderive.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <array>
@@ -70,12 +74,16 @@ private slots:
     void forcesField();
     void defaultForcesReproduceTheRunDrawForDraw();
     void onlyGenotypeOfFitnessZeroKeepsItsFrequency();
+    void cancelRecordsNothing_data();
+    void cancelRecordsNothing();
+    void requestsDuringALaunchAreDropped();
+    void tallyDescribesTheDisplayedGeneration();
+    void exportAndFigureOfALaunch();
+    void summaryWindow();
     void fixationProbabilityPublished_data();
     void fixationProbabilityPublished();
     void theoryOnlyRepaints();
     void theoryOnEveryOutput();
-    void waitCursorWhileLongLaunchComputes_data();
-    void waitCursorWhileLongLaunchComputes();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -85,7 +93,7 @@ void DriftWindowTest::publishesInOrder()
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
     if (!d.result("dispa").isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22", "pfixe"};
+    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
     QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
@@ -276,7 +284,7 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         fixed += many.window.store.courbes[r][100] == 1.0;
         lost += many.window.store.courbes[r][100] == 0.0;
     }
-    QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
+    QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
                                                   "les deux allèles restent présents dans %3. La théorie prévoit "
                                                   "la fixation de 'A' dans 50 % des populations.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
@@ -296,9 +304,9 @@ void DriftWindowTest::populationsField_data()
     QTest::newRow("1") << QStringList{"0.5", "1"} << "" << "" << 1;
     QTest::newRow("10") << QStringList{"0.5", "10"} << "" << "" << 10;
     QTest::newRow("0") << QStringList{"0.5", "0"} << RunWarnings::kPopulations << "" << 0;
-    QTest::newRow("11") << QStringList{"0.5", "11"} << RunWarnings::kPopulations << "" << 0;
+    QTest::newRow("1001") << QStringList{"0.5", "1001"} << RunWarnings::kPopulations << "" << 0;
     QTest::newRow("negative") << QStringList{"0.5", "-2"} << RunWarnings::kPopulations << "" << 0;
-    QTest::newRow("f0 refused first") << QStringList{"2", "11"} << RunWarnings::kFrequency << "" << 0;
+    QTest::newRow("f0 refused first") << QStringList{"2", "1001"} << RunWarnings::kFrequency << "" << 0;
     QTest::newRow("abc") << QStringList{"0.5", "abc"} << "" << "'abc' is not a valid integer value" << 0;
     QTest::newRow("decimal") << QStringList{"0.5", "2.5"} << "" << "'2.5' is not a valid integer value" << 0;
     QTest::newRow("f0 read first") << QStringList{"x", "abc"} << "" << "'x' is not a valid floating point value" << 0;
@@ -326,13 +334,13 @@ void DriftWindowTest::populationsField()
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
         if (!d.result("dispa").isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22", "pfixe"};
+        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
         QCOMPARE(d.results.writes, expected);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
         QVERIFY(!d.results.writes.contains("fi11"));
     } else {
-        QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 10 populations : ")));
+        QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 10 populations, à la 100e génération : ")));
     }
 }
 
@@ -341,11 +349,11 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::addColumn<QString>("f0");
     QTest::addColumn<QString>("bilan");
     QTest::newRow("f0 0") << "0"
-                          << "Sur 10 populations : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
+                          << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
                              "les deux allèles restent présents dans 0. "
                              "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
     QTest::newRow("f0 1") << "1"
-                          << "Sur 10 populations : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
+                          << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
                              "les deux allèles restent présents dans 0. "
                              "La théorie prévoit la fixation de 'A' dans 100 % des populations.";
 }
@@ -360,7 +368,8 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 5), QStringList({"ff11", "ff12", "ff22", "pfixe", "bilan"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 9),
+             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -384,7 +393,7 @@ void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
     // A launch refused by a warning leaves no tally of an earlier one.
     d.window.store.raz = false;
     d.window.affichecourbeClick();
-    d.controls.values.insert("nbpop", "11");
+    d.controls.values.insert("nbpop", "1001");
     d.window.affichecourbeClick();
     QCOMPARE(d.dialogs.warnings, QStringList{RunWarnings::kPopulations});
     QVERIFY(d.result("bilan").isEmpty());
@@ -656,35 +665,172 @@ void DriftWindowTest::theoryOnEveryOutput()
     QVERIFY(theoryPixels(page) > 100);
 }
 
-void DriftWindowTest::waitCursorWhileLongLaunchComputes_data()
+void DriftWindowTest::cancelRecordsNothing_data()
 {
-    QTest::addColumn<QString>("effectif");
-    QTest::addColumn<QString>("nbpop");
-    QTest::addColumn<bool>("waits");
-    QTest::newRow("small") << "1000" << "10" << false;
-    QTest::newRow("large N, several populations") << "1000000" << "3" << true;
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("Annuler") << false;
+    QTest::newRow("quitting") << true;
 }
 
-void DriftWindowTest::waitCursorWhileLongLaunchComputes()
+void DriftWindowTest::cancelRecordsNothing()
 {
-    QFETCH(QString, effectif);
-    QFETCH(QString, nbpop);
-    QFETCH(bool, waits);
+    // A launch cancelled while it reads its clock (the computation then starts
+    // cancelled), by its button or by the window closing as SIGTERM closes it:
+    // store, rows, runs, results and the last launch stay as they were.
+    QFETCH(bool, quit);
     Drift d;
-    d.set("100", qPrintable(effectif), "0.5");
-    d.controls.values.insert("nbpop", nbpop);
-    // The clock is read at every generation: it sees the cursor of the computation.
-    bool everyReadingWaited = true, someReadingWaited = false;
+    d.controls.values.insert("nbpop", "3");
+    d.window.affichecourbeClick();
+    const CurveStore before = d.window.store;
+    const auto launchBefore = d.window.lastLaunch;
+    const QStringList writesBefore = d.results.writes;
+    const auto resultsBefore = d.results.values;
+
+    d.set("100", "40", "0.3");
+    d.controls.values.insert("nbpop", "20");
+    bool cancelled = false;
     d.clock = [&] {
-        const QCursor *cursor = QGuiApplication::overrideCursor();
-        const bool waiting = cursor && cursor->shape() == Qt::WaitCursor;
-        everyReadingWaited = everyReadingWaited && waiting;
-        someReadingWaited = someReadingWaited || waiting;
+        if (!cancelled) {
+            cancelled = true;
+            if (quit)
+                d.window.Quitter1Click();
+            else
+                d.window.cancelLaunch();
+        }
         return uint64_t(d.tick += 7919);
     };
     d.window.affichecourbeClick();
-    QCOMPARE(waits ? everyReadingWaited : someReadingWaited, waits);
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(cancelled);
+    QVERIFY(!d.window.launching());
+    QCOMPARE(d.window.store.numcourbe, before.numcourbe);
+    for (int r = 0; r < CurveStore::kRows; ++r)
+        for (int g = 0; g < CurveStore::kColumns; ++g)
+            QVERIFY(d.window.store.courbes[r][g] == before.courbes[r][g]);
+    QCOMPARE(d.window.lastLaunch, launchBefore);
+    for (const char *name : {"fi11", "fi12", "fi22", "ff11", "ff12", "ff22"})
+        QVERIFY2(!d.results.writes.mid(writesBefore.size()).contains(QLatin1String(name)), name);
+    QCOMPARE(d.results.values, resultsBefore);  // the tally and dispa shown again
+    QCOMPARE(d.tag, quit ? 0 : 2);
+    QVERIFY(d.window.raitpais1->isEnabled());
+}
+
+void DriftWindowTest::requestsDuringALaunchAreDropped()
+{
+    // Run again (panel or menu) and a display option while a launch reads its
+    // clock: nothing waits behind the launch, which alone is recorded.
+    Drift d;
+    d.controls.values.insert("nbpop", "4");
+    int readings = 0;
+    bool menuDisabled = false;
+    d.clock = [&] {
+        if (readings++ == 0) {
+            d.controls.send(QStringLiteral("lancer"));
+            d.window.affichecourbeClick();
+            menuDisabled = !d.window.Construirelacourbe1->isEnabled() && !d.window.raitpais1->isEnabled()
+                           && !d.window.Effacerlescourbesmmorises1->isEnabled();
+            d.window.raitpais1->trigger();
+        }
+        return uint64_t(d.tick += 7919);
+    };
+    d.window.affichecourbeClick();
+    QCOMPARE(readings, 4 * 100);
+    QCOMPARE(d.window.store.numcourbe, 5);
+    QVERIFY(menuDisabled);
+    QVERIFY(d.window.raitpais1->isChecked());
+    QVERIFY(d.window.raitpais1->isEnabled());
+}
+
+void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
+{
+    // N = 20 shown over 20 generations: the tally, the counts and the
+    // sentence describe generation 20, the one the graph ends on; ff…
+    // still describe generation 100.
+    Drift d;
+    d.set("20", "20", "0.5");
+    d.controls.values.insert("nbpop", "107");
+    d.window.affichecourbeClick();
+    const DriftTrajectories &t = d.window.lastLaunch->trajectories;
+    QCOMPARE(t.populations(), 107);
+    const DriftTally at20 = t.tallyAt(20);
+    QCOMPARE(d.result("nbfixe"), QString::number(at20.fixed));
+    QCOMPARE(d.result("nbperdu"), QString::number(at20.lost));
+    QCOMPARE(d.result("nbpresent"), QString::number(at20.bothPresent));
+    QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 107 populations, à la 20e génération : ")));
+    QCOMPARE(d.result("genff"), QStringLiteral("100"));
+    // The last ten populations are the memory rows, the 107th the newest curve.
+    for (int g = 0; g <= 100; ++g)
+        QVERIFY(d.window.store.courbes[0][g] == t.at(106, g));
+    // A single launch afterwards empties the counts.
+    d.controls.values.insert("nbpop", "1");
+    d.window.affichecourbeClick();
+    for (const char *name : {"bilan", "nbfixe", "nbperdu", "nbpresent"})
+        QVERIFY2(d.result(name).isEmpty(), name);
+}
+
+void DriftWindowTest::exportAndFigureOfALaunch()
+{
+    // One single run, then 12 populations whose last ten fill rows 2..10
+    // and 1, then 9 more in rows 2..10: the CSV has the earlier launch's last
+    // population (row 1), then every population of the last launch; the
+    // figure's legend and tally say so.
+    Drift d;
+    d.window.affichecourbeClick();
+    d.set("20", "16", "0.5");
+    d.controls.values.insert("nbpop", "12");
+    d.window.affichecourbeClick();
+    d.controls.values.insert("nbpop", "9");
+    d.window.affichecourbeClick();
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("courbes.csv"));
+    QVERIFY(d.window.exportCurvesTo(file));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList header = QString::fromUtf8(csv.readLine()).mid(1).trimmed().split(QLatin1Char(';'));
+    QCOMPARE(header.size(), 1 + 1 + 9);
+    QCOMPARE(header[1], QStringLiteral("Population 12 sur 12 — Dérive génétique — N = 16, f0 = 0,5, 20 générations"));
+    QCOMPARE(header[2], QStringLiteral("Population 1 sur 9 — Dérive génétique — N = 16, f0 = 0,5, 20 générations"));
+    QVERIFY(header[10].startsWith(QStringLiteral("Population 9 sur 9 — ")));
+
+    const FigureInput figure = d.window.figureInput();
+    QCOMPARE(figure.newestLabel, QStringLiteral("population 9 sur 9"));
+    QCOMPARE(figure.earlierLabel, QStringLiteral("autres populations du même lancement"));
+    QVERIFY(d.result("bilan").startsWith(figure.tally));
+}
+
+void DriftWindowTest::summaryWindow()
+{
+    // Buri's setting. Before a launch of several populations the summary
+    // only explains itself; after one, the panel command and Ctrl+B open it
+    // on the last displayed generation, its slider moves the histogram, it
+    // saves like the graph and Échap closes it.
+    Drift d;
+    d.set("19", "16", "0.5");
+    int opened = 0;
+    d.window.summaryOpened = [&](SummaryWindow &summary) {
+        ++opened;
+        QCOMPARE(summary.windowTitle(), QStringLiteral("Bilan des populations"));
+        QCOMPARE(summary.generation(), 19);
+        summary.setGeneration(500);
+        QCOMPARE(summary.generation(), 19);
+        summary.setGeneration(7);
+        QCOMPARE(summary.generation(), 7);
+        QVERIFY(!summary.image().isNull());
+        QTemporaryDir folder;
+        QVERIFY(summary.saveAs(folder.filePath(QStringLiteral("bilan.svg"))));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("bilan.svg"))).size() > 1000);
+        QTimer::singleShot(0, &summary, [&summary] { QTest::keyClick(&summary, Qt::Key_Escape); });
+    };
+    d.controls.send(QStringLiteral("bilan"));
+    QCOMPARE(opened, 0);
+    QCOMPARE(d.dialogs.warnings.size(), 1);
+
+    d.controls.values.insert("nbpop", "1000");
+    d.window.affichecourbeClick();
+    d.controls.send(QStringLiteral("bilan"));
+    QCOMPARE(d.window.Bilandespopulations1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    d.window.Bilandespopulations1->trigger();
+    QCOMPARE(opened, 2);
 }
 
 QTEST_MAIN(DriftWindowTest)

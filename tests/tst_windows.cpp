@@ -176,12 +176,16 @@ void WindowsTest::menuBar()
         QCOMPARE(window->Copierlegraphique1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(window->Exporterlescourbes1->text(), QStringLiteral("Exporter les courbes…"));
         QCOMPARE(window->Exporterlescourbes1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-        QCOMPARE(actionNames(window->Affichage1->actions()),
-                 QStringList({"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
-                              "Effacerlescourbesmmorises1", "Courbethorique1", "", "Tableaudesvaleurs1"}));
+        // The drift window adds its summary of a launch after "Courbe théorique".
+        QStringList display = {"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
+                               "Effacerlescourbesmmorises1", "Courbethorique1"};
+        if (window == &w.derive)
+            display << "Bilandespopulations1";
+        display << "" << "Tableaudesvaleurs1";
+        QCOMPARE(actionNames(window->Affichage1->actions()), display);
         QCOMPARE(window->Courbethorique1->text(), QStringLiteral("Courbe théorique"));
         QVERIFY(window->Courbethorique1->isCheckable() && !window->Courbethorique1->isChecked());
-        QVERIFY(window->Affichage1->actions()[6]->isSeparator());
+        QVERIFY(window->Affichage1->actions()[display.size() - 2]->isSeparator());
         QCOMPARE(window->Tableaudesvaleurs1->text(), QStringLiteral("Tableau des valeurs"));
         QCOMPARE(window->Tableaudesvaleurs1->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
         // "Réduire" comes after the two windows, beyond a separator.
@@ -742,9 +746,9 @@ void WindowsTest::exportingTheCurves()
     QCOMPARE(lines.size(), 103);  // header, generations 0..100, nothing after the last CRLF
     QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(lines[0].mid(3)),
-             QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, "
-                            "A//a 1, a//a 0.8, 100 générations;Sélection naturelle — allèles A et a, f0 = 0.5, "
-                            "valeurs sélectives A//A 1, A//a 1, a//a 0.5, 100 générations\r"));
+             QStringLiteral("génération;Sélection naturelle — allèles A et a, f0 = 0,5, valeurs sélectives A//A 1, "
+                            "A//a 1, a//a 0,8, 100 générations;Sélection naturelle — allèles A et a, f0 = 0,5, "
+                            "valeurs sélectives A//A 1, A//a 1, a//a 0,5, 100 générations\r"));
     QCOMPARE(lines[1], QByteArray("0;0,5;0,5\r"));
 
     // "Effacer toutes les courbes" forgets the runs with the rows.

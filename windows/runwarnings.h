@@ -15,7 +15,7 @@ inline const QString kOverflow = QStringLiteral("Avec ces valeurs sélectives, l
                                                 "des nombres de l'ordinateur.\r"
                                                 "Choisissez des valeurs sélectives plus petites.");
 inline const QString kPopulation = QStringLiteral("L'effectif de la population doit être compris entre 1 et 10 000 000.");
-inline const QString kPopulations = QStringLiteral("Le nombre de populations doit être compris entre 1 et 10.");
+inline const QString kPopulations = QStringLiteral("Le nombre de populations doit être compris entre 1 et 1000.");
 inline const QString kNegativeFitness = QStringLiteral("Une valeur sélective ne peut pas être négative.");
 inline const QString kMutationRate = QStringLiteral("Un taux de mutation doit être compris entre 0 et 1.");
 inline const QString kFrequency = QStringLiteral("La fréquence initiale de l'allèle doit être comprise entre 0 et 1.");

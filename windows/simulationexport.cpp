@@ -5,6 +5,7 @@
 #include "curvescsv.h"
 #include "dialogs.h"
 #include "figure.h"
+#include "launchhistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -80,6 +82,16 @@ FigureInput SimulationWindow::figureInput() const
     if (newest)
         input.caption = QString::fromStdString(runCaption(*newest));
     input.theory = theoryLayer();
+    // The newest curve ends a launch of several populations: its memory rows
+    // are the other populations of that launch.
+    if (newest && lastLaunch && newest->populations > 1 && newest->launch == lastLaunch->run.launch) {
+        const int k = newest->populations;
+        input.newestLabel = QStringLiteral("population %1 sur %1").arg(k);
+        input.earlierLabel = QStringLiteral("autres populations du même lancement");
+        const int generation = std::min(newest->nbgen, lastLaunch->trajectories.generations());
+        input.tally = QString::fromStdString(tallySentence(lastLaunch->trajectories.tallyAt(generation),
+                                                           newest->nomall1, generation));
+    }
     return input;
 }
 
@@ -182,7 +194,7 @@ bool SimulationWindow::exportCurvesTo(const QString &fileName)
 {
     if (!curvesToExport())
         return false;
-    const std::string csv = curvesCsv(store, runs);
+    const std::string csv = curvesCsv(store, runs, lastLaunch.get());
     return writeWholeFile(fileName, QByteArray(csv.data(), qsizetype(csv.size())),
                           QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 » : "));
 }

@@ -195,6 +195,7 @@ void SimulationWindow::Effacerlescourbesmmorises1Click()
 {
     store.emptyMemory();
     runs.clear();
+    lastLaunch.reset();
     for (const QString &name : resultsEmptiedByReset())
         results().SetVariable(name, QString());
     affichecourbeClick();

@@ -2,6 +2,7 @@
 
 #include "curvestore.h"
 #include "figurefile.h"
+#include "launchhistory.h"
 #include "forces.h"
 #include "modalshowing.h"
 #include "runrecord.h"
@@ -152,6 +153,9 @@ public:
     QString repertoire;
     CurveStore store;
     RunLog runs;  // the run of each row of the store, for captions and exported columns
+    // The last launch of the drift window, every population of it; null
+    // before one and once the memory is emptied.
+    std::shared_ptr<const LaunchHistory> lastLaunch;
     QString nomall1, nomall2;
     int nbgen = 0;
     double f0 = 0;

@@ -8,9 +8,13 @@
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
-#include "waitcursor.h"
+#include "launchprogress.h"
+#include "summarywindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
 
 TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWidget *parent)
     : SimulationWindow(context,
@@ -22,6 +26,30 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
     setObjectName(QStringLiteral("FormDerive"));
     keepWindowTicks(Drivegntique1);
     connect(Slectionnaturelle1, &QAction::triggered, this, [this] { Slectionnaturelle1Click(); });
+    // Beside the display items, last.
+    Bilandespopulations1 = new QAction(QStringLiteral("Bilan des populations…"), this);
+    Bilandespopulations1->setObjectName(QStringLiteral("Bilandespopulations1"));
+    Bilandespopulations1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    // Beside "Courbe théorique", before the separated table of values.
+    const QList<QAction *> display = Affichage1->actions();
+    const qsizetype next = display.indexOf(Courbethorique1) + 1;
+    Affichage1->insertAction(next < display.size() ? display[next] : nullptr, Bilandespopulations1);
+    connect(Bilandespopulations1, &QAction::triggered, this, [this] { guarded([this] { Bilandespopulations1Click(); }); });
+}
+
+void TFormDerive::Bilandespopulations1Click()
+{
+    if (!lastLaunch || lastLaunch->trajectories.populations() < 2) {
+        warn(QStringLiteral("Le bilan porte sur un lancement de plusieurs populations : "
+                            "lancez d'abord au moins 2 populations."));
+        return;
+    }
+    const RunRecord &run = lastLaunch->run;
+    const Forces launchForces = run.forces();
+    const double pfixe = launchForces.withoutMutation() ? fixationProbability(launchForces, run.effectif, run.f0) : -1;
+    SummaryWindow summary(lastLaunch, run.nbgen, pfixe, context().dialogs, this);
+    summaryOpened(summary);
+    summary.exec();
 }
 
 QStringList TFormDerive::resultsEmptiedByReset() const
@@ -36,6 +64,7 @@ void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
                                  {"bascule", [this] { Slectionnaturelle1Click(); }},
                                  {"auteur", [this] { auteur1Click(); }},
                                  {"theorie", [this] { Courbethorique1Click(); }},
+                                 {"bilan", [this] { Bilandespopulations1Click(); }},
                              });
 }
 
@@ -63,9 +92,8 @@ void publishGenotypes(Panel &results, double p, const char *n11, const char *n12
     results.SetVariable(QLatin1String(n22), PanelNumber(genotypes.f22));
 }
 
-// Launches of more draws than this show the wait cursor: about 0.2 s with the
-// portable count, 20 ms with the AVX-512 one.
-constexpr double kWaitCursorDraws = 5e8;
+// Written for a launch of several populations, emptied (when shown) otherwise.
+const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent"};
 
 } // namespace
 
@@ -78,11 +106,22 @@ int TFormDerive::readPopulations() const
 
 void TFormDerive::affichecourbeClick()
 {
+    // A request that comes while a launch computes is dropped, not queued.
+    if (control_)
+        return;
     readNamesAndWriteLabels();
+    // What a cancelled launch puts back.
+    QList<std::pair<QString, QString>> shown;
+    shown.append({QStringLiteral("dispa"), results().GetVariable(QStringLiteral("dispa"))});
     results().SetVariable(QStringLiteral("dispa"), QString());
     // Emptied only when shown, so that single launches write what they always did.
-    if (!results().GetVariable(QStringLiteral("bilan")).isEmpty())
-        results().SetVariable(QStringLiteral("bilan"), QString());
+    for (const char *name : kTallyResults) {
+        const QString value = results().GetVariable(QLatin1String(name));
+        if (!value.isEmpty()) {
+            shown.append({QLatin1String(name), value});
+            results().SetVariable(QLatin1String(name), QString());
+        }
+    }
 
     nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
     effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
@@ -106,41 +145,112 @@ void TFormDerive::affichecourbeClick()
         }
         if (refuseForces(checkForces(forces)))
             return;
-
-        publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
-        const int generations = generationsFor(nbgen);
-        const auto recordRun = [this](int row, const DriftResult &population) {
-            RunRecord record = runRecord();
-            record.effectif = effectif;
-            record.setForces(forces);
-            record.lossGeneration = population.lossGeneration;
-            record.allele1Lost = population.allele1Lost;
-            runs.record(row, record);
-        };
-        DriftLaunch launch;
-        {
-            const double draws = 2.0 * effectif * generations * nbpop;
-            const WaitCursor busy(draws >= kWaitCursorDraws);
-            launch = runPopulations(nbpop, generations, effectif, f0, random_, store, recordRun, forces);
-        }
-        const DriftResult &run = launch.last;
-        if (run.lossGeneration > 0) {
-            const QString lost = run.allele1Lost ? nomall1 : nomall2;
-            results().SetVariable(QStringLiteral("dispa"),
-                                  QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
-        }
-        publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-        // Kimura's value holds without mutation only.
-        std::optional<double> fixation;
-        if (forces.withoutMutation())
-            fixation = fixationProbability(forces, effectif, f0);
-        results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(*fixation) : QString());
-        if (nbpop > 1) {
-            std::string bilan = tallySentence(launch.tally, nomall1.toStdString());
-            if (fixation)
-                bilan += " " + fixationForecast(*fixation, nomall1.toStdString());
-            results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
+        if (!launch()) {
+            // Cancelled: nothing recorded, the results shown again, nothing repainted.
+            for (const auto &[name, value] : std::as_const(shown))
+                results().SetVariable(name, value);
+            return;
         }
     }
     repaintGraph();
+}
+
+void TFormDerive::cancelLaunch()
+{
+    if (control_)
+        control_->cancel = true;
+}
+
+void TFormDerive::closeEvent(QCloseEvent *event)
+{
+    // Quitting or switching ends a launch at once and records nothing of it.
+    cancelLaunch();
+    SimulationWindow::closeEvent(event);
+}
+
+namespace {
+
+// The items of a menu disabled for as long as it lives (their shortcuts too),
+// then enabled again.
+class DisabledItems {
+public:
+    explicit DisabledItems(QMenu *menu)
+    {
+        for (QAction *item : menu->actions())
+            if (item->isEnabled()) {
+                item->setEnabled(false);
+                items_ << item;
+            }
+    }
+    ~DisabledItems()
+    {
+        for (QAction *item : std::as_const(items_))
+            item->setEnabled(true);
+    }
+    DisabledItems(const DisabledItems &) = delete;
+    DisabledItems &operator=(const DisabledItems &) = delete;
+
+private:
+    QList<QAction *> items_;
+};
+
+} // namespace
+
+bool TFormDerive::launch()
+{
+    const DriftPlan plan{nbpop, generationsFor(nbgen), effectif, f0, forces};
+    std::optional<DriftTrajectories> histories;
+    {
+        LaunchControl control;
+        const QScopedValueRollback<LaunchControl *> computing(control_, &control);
+        // No run, option or reset can start behind the launch.
+        const DisabledItems busy(Affichage1);
+        // Every clock reading of the launch, here, in launch order.
+        const std::vector<uint32_t> seeds = launchSeeds(random_, plan.populations, plan.generations);
+        if (!control.cancel)
+            histories = computeWhilePainting(this, plan, seeds, control);
+    }
+    if (!histories)
+        return false;
+
+    publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
+    RunRecord record = runRecord();
+    record.effectif = effectif;
+    record.setForces(forces);
+    record.populations = nbpop;
+    record.launch = ++launches_;
+    const auto recordRun = [this, record](int row, const DriftResult &population, int index) {
+        RunRecord run = record;
+        run.lossGeneration = population.lossGeneration;
+        run.allele1Lost = population.allele1Lost;
+        run.population = index + 1;
+        runs.record(row, run);
+    };
+    DriftLaunch done = recordLaunch(std::move(*histories), store, recordRun);
+    const DriftResult &run = done.last;
+    if (run.lossGeneration > 0) {
+        const QString lost = run.allele1Lost ? nomall1 : nomall2;
+        results().SetVariable(QStringLiteral("dispa"),
+                              QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
+    }
+    publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
+    // Kimura's value holds without mutation only.
+    std::optional<double> fixation;
+    if (forces.withoutMutation())
+        fixation = fixationProbability(forces, effectif, f0);
+    results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(*fixation) : QString());
+    results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
+    if (nbpop > 1) {
+        // What the graph ends on: the last displayed generation.
+        const DriftTally tally = done.trajectories.tallyAt(nbgen);
+        std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
+        if (fixation)
+            bilan += " " + fixationForecast(*fixation, nomall1.toStdString());
+        results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
+        results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
+        results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
+        results().SetVariable(QStringLiteral("nbpresent"), QString::number(tally.bothPresent));
+    }
+    lastLaunch = std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)});
+    return true;
 }

@@ -2,7 +2,11 @@
 
 #include "simulationwindow.h"
 
+#include <functional>
+
 class RandomSource;
+struct LaunchControl;
+class SummaryWindow;
 
 // The genetic-drift window: each generation draws the 2N genes of a
 // population of N individuals from the previous generation.
@@ -16,12 +20,23 @@ public:
     void FlashButFSCommand(const QString &command, const QString &args) override;
     // Switches to the selection window.
     void Slectionnaturelle1Click() { switchTo(1); }
+    // "Bilan des populations…" (Ctrl+B, panel command "bilan"): the summary of
+    // the last launch of several populations, in a window of its own.
+    void Bilandespopulations1Click();
+    QAction *Bilandespopulations1 = nullptr;
+    // Hears of each summary window as it opens (tests close it from here).
+    std::function<void(SummaryWindow &)> summaryOpened = [](SummaryWindow &) {};
+    // Stops the launch computing, if any: it then records nothing.
+    void cancelLaunch();
+    // True while a launch computes.
+    bool launching() const { return control_ != nullptr; }
 
     int effectif = 0;
-    int nbpop = 0;  // populations of the last launch read (1..10 when accepted)
+    int nbpop = 0;  // populations of the last launch read (1..1000 when accepted)
     Forces forces;  // selection and mutation read last (the defaults when the panel has none)
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return true; }
     RunModel runModel() const override { return RunModel::Drift; }
@@ -32,6 +47,11 @@ protected:
 private:
     // The number of populations a launch runs, from the control panel's "nbpop".
     int readPopulations() const;
+    // Computes the populations, then records and publishes them; false, with
+    // nothing recorded, when the launch was cancelled.
+    bool launch();
 
     RandomSource &random_;
+    LaunchControl *control_ = nullptr;  // the launch computing, if any
+    int launches_ = 0;                          // launches recorded since creation
 };

@@ -51,23 +51,26 @@ QString wrapped(const QString &text, int width = 28)
 void CurveTableModel::setCurves(const CurveStore &store, const RunLog &runs)
 {
     beginResetModel();
-    columns_ = curveColumns(store, runs);
+    // Copied: the table outlives the next run, which rewrites the store.
+    const CurveColumns table = curveColumns(store, runs);
+    lastGeneration_ = table.lastGeneration;
+    headings_.clear();
     values_.clear();
-    for (int r : columns_.rows) {
-        const int last = std::min(store.lastGeneration[r], CurveStore::kLastColumn);
-        values_.emplace_back(store.courbes[r], store.courbes[r] + last + 1);
+    for (const CurveColumn &column : table.columns) {
+        headings_.push_back(column.heading);
+        values_.emplace_back(column.values, column.values + column.last + 1);
     }
     endResetModel();
 }
 
 int CurveTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : columns_.lastGeneration + 1;
+    return parent.isValid() ? 0 : lastGeneration_ + 1;
 }
 
 int CurveTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(columns_.rows.size()) + 1;
+    return parent.isValid() ? 0 : int(values_.size()) + 1;
 }
 
 bool CurveTableModel::value(const QModelIndex &index, double &result) const
@@ -99,7 +102,7 @@ QVariant CurveTableModel::data(const QModelIndex &index, int role) const
 
 QString CurveTableModel::heading(int column) const
 {
-    return column == 0 ? kGeneration : QString::fromStdString(columns_.headings[size_t(column - 1)]);
+    return column == 0 ? kGeneration : QString::fromStdString(headings_[size_t(column - 1)]);
 }
 
 QVariant CurveTableModel::headerData(int section, Qt::Orientation orientation, int role) const

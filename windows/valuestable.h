@@ -37,7 +37,8 @@ private:
     bool value(const QModelIndex &index, double &result) const;
     QString heading(int column) const;
 
-    CurveColumns columns_;
+    std::vector<std::string> headings_;  // per curve column
+    int lastGeneration_ = -1;
     std::vector<std::vector<double>> values_;  // per curve column, generations 0..its last
 };
 

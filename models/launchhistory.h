@@ -1,0 +1,14 @@
+#pragma once
+
+#include "driftpopulations.h"
+#include "runrecord.h"
+
+// A launch of several drift populations as a window keeps it beside its curve
+// store: what it was run with and every history, for the summary and the export.
+struct LaunchHistory {
+    RunRecord run;  // names and parameters; launch identifies the memory rows it filled
+    DriftTrajectories trajectories;
+};
+
+// "Population 7 sur 10 — " followed by the run's heading, numbers with the separator given.
+std::string populationHeading(const RunRecord &run, int population, int populations, char separator);

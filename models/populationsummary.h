@@ -1,0 +1,33 @@
+#pragma once
+
+#include "driftpopulations.h"
+
+// What many drift populations show at a generation, and what neutral-drift
+// theory expects of them.
+
+// Kimura & Ohta's mean time to fixation of an allele at frequency p, among
+// the populations where it is fixed, for neutral drift in N = effectif:
+// -4N (1 - p) ln(1 - p) / p generations; 4N as p tends to 0 ("The average
+// number of generations until fixation of a mutant gene in a finite
+// population", Genetics 61, 1969).
+double kimuraOhtaFixationTime(int effectif, double p);
+// The mean time to loss, among the populations that lose it:
+// -4N p ln p / (1 - p); 4N as p tends to 1 (same paper).
+double kimuraOhtaLossTime(int effectif, double p);
+// The expected heterozygosity 2pq after t generations of neutral drift from
+// h0: h0 (1 - 1/2N)^t (Wright 1931).
+double expectedHeterozygosity(double h0, int effectif, int t);
+
+// Populations of a launch at one generation.
+struct PopulationSummary {
+    int generation = 0;
+    DriftTally tally;           // fixed, lost, still polymorphic at that generation
+    int fixations = 0;          // populations where allele 1 was fixed by then
+    double meanFixationGeneration = 0;  // the mean generation it happened (0 when none)
+    int losses = 0;             // populations where allele 1 was lost by then
+    double meanLossGeneration = 0;
+    double meanHeterozygosity = 0;  // mean of 2pq over the populations at that generation
+};
+
+// The summary of a launch's histories at a generation (0..generations()).
+PopulationSummary summarizePopulations(const DriftTrajectories &trajectories, int generation);

@@ -1,0 +1,119 @@
+#include "summarywindow.h"
+
+#include "dialogs.h"
+#include "summaryview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSlider>
+#include <QVBoxLayout>
+
+class SummaryWindow::View : public QWidget {
+public:
+    explicit View(SummaryWindow *owner) : QWidget(owner), owner_(owner) { setMinimumSize(600, 420); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        drawPopulationSummary(painter, size(), owner_->input());
+    }
+
+private:
+    SummaryWindow *owner_;
+};
+
+SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown, double pfixe,
+                             Dialogs *dialogs, QWidget *parent)
+    : QDialog(parent), launch_(std::move(launch)), lastShown_(std::min(lastShown, launch_->trajectories.generations())),
+      pfixe_(pfixe), dialogs_(dialogs)
+{
+    setWindowTitle(QStringLiteral("Bilan des populations"));
+    setObjectName(QStringLiteral("Bilandespopulations"));
+    chain_ = chainDistributions(*launch_, launch_->trajectories.generations());
+
+    view_ = new View(this);
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setRange(0, lastShown_);
+    slider_->setAccessibleName(QStringLiteral("Génération de la répartition"));
+    label_ = new QLabel(this);
+    auto *save = new QPushButton(QStringLiteral("Enregistrer…"), this);
+    auto *copy = new QPushButton(QStringLiteral("Copier"), this);
+    auto *close = new QPushButton(QStringLiteral("Fermer"), this);
+    connect(slider_, &QSlider::valueChanged, this, &SummaryWindow::setGeneration);
+    connect(save, &QPushButton::clicked, this, &SummaryWindow::save);
+    connect(copy, &QPushButton::clicked, this, &SummaryWindow::copy);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(QStringLiteral("Répartition à la génération :"), this));
+    controls->addWidget(slider_, 1);
+    controls->addWidget(label_);
+    controls->addSpacing(12);
+    controls->addWidget(save);
+    controls->addWidget(copy);
+    controls->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(view_, 1);
+    layout->addLayout(controls);
+    slider_->setValue(lastShown_);
+    setGeneration(lastShown_);
+    resize(980, 680);
+}
+
+SummaryInput SummaryWindow::input() const
+{
+    return SummaryInput{*launch_, generation_, lastShown_, pfixe_, &chain_};
+}
+
+void SummaryWindow::setGeneration(int generation)
+{
+    generation_ = std::clamp(generation, 0, lastShown_);
+    if (slider_->value() != generation_)
+        slider_->setValue(generation_);
+    label_->setText(QString::number(generation_));
+    view_->update();
+}
+
+QImage SummaryWindow::image() const
+{
+    return summaryImage(input());
+}
+
+bool SummaryWindow::saveAs(const QString &fileName)
+{
+    const FigureFormat format = figureFormatOfName(fileName).value_or(FigureFormat::Png);
+    const QByteArray bytes = encodeSummary(input(), format, QStringLiteral("Bralune — Bilan des populations"));
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    dialogs_->error(this, QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 ».").arg(fileName));
+    return false;
+}
+
+void SummaryWindow::save()
+{
+    QString filter = QStringLiteral("Image PNG (*.png)");
+    QString fileName = dialogs_->chooseSaveFile(
+        this, QStringLiteral("Enregistrer le bilan"), QStringLiteral("bilan-populations.png"),
+        {filter, QStringLiteral("Image vectorielle SVG (*.svg)"), QStringLiteral("Document PDF (*.pdf)")}, filter);
+    if (fileName.isEmpty())
+        return;
+    if (!figureFormatOfName(fileName))
+        fileName += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                    : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
+                                                            : QStringLiteral(".png");
+    saveAs(fileName);
+}
+
+void SummaryWindow::copy()
+{
+    QApplication::clipboard()->setImage(image());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "launchhistory.h"
+#include "summaryview.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+class Dialogs;
+class QLabel;
+class QSlider;
+
+// "Bilan des populations": the last launch's histories, their distribution
+// at a generation chosen with a slider beside the exact chain, the shares
+// over the generations and the table of numbers beside the theory. Drawn by
+// the graph code; saved and copied like the graph; Échap closes it.
+class SummaryWindow : public QDialog {
+    Q_OBJECT
+public:
+    // lastShown is the last generation the drift window displays; pfixe the
+    // probability of fixation, or a negative value when it has none.
+    SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown, double pfixe, Dialogs *dialogs,
+                  QWidget *parent = nullptr);
+
+    // The generation of the histogram.
+    void setGeneration(int generation);
+    int generation() const { return generation_; }
+    // The view as drawn now, as an image (2x), for copying and tests.
+    QImage image() const;
+    // Writes the view to fileName in that format; false, with a French message, when it cannot.
+    bool saveAs(const QString &fileName);
+
+private:
+    class View;
+    SummaryInput input() const;
+    void save();
+    void copy();
+
+    std::shared_ptr<const LaunchHistory> launch_;
+    int lastShown_;
+    double pfixe_;
+    Dialogs *dialogs_;
+    std::vector<std::vector<double>> chain_;
+    int generation_ = 0;
+    View *view_ = nullptr;
+    QSlider *slider_ = nullptr;
+    QLabel *label_ = nullptr;
+};
