@@ -45,7 +45,7 @@ QString figureExtension(FigureFormat format)
     return QString();
 }
 
-QByteArray encodeFigure(const FigureInput &input, FigureFormat format, const QString &title)
+QByteArray encodeDrawing(const Drawing &drawing, FigureFormat format, const QString &title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -53,17 +53,17 @@ QByteArray encodeFigure(const FigureInput &input, FigureFormat format, const QSt
     bool drawn = false;
     switch (format) {
     case FigureFormat::Png:
-        drawn = figureImage(input).save(&buffer, "PNG");
+        drawn = drawing.image().save(&buffer, "PNG");
         break;
     case FigureFormat::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(kFigureSize);
-        svg.setViewBox(QRect(QPoint(0, 0), kFigureSize));
+        svg.setSize(drawing.size);
+        svg.setViewBox(QRect(QPoint(0, 0), drawing.size));
         svg.setResolution(kVectorDpi);
         svg.setTitle(title);
-        svg.setDescription(input.caption);
-        drawn = drawVectorFigure(svg, kFigureSize, input);
+        svg.setDescription(drawing.description);
+        drawn = drawing.drawVector(svg, drawing.size);
         break;
     }
     case FigureFormat::Pdf: {
@@ -73,9 +73,16 @@ QByteArray encodeFigure(const FigureInput &input, FigureFormat format, const QSt
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
         pdf.setResolution(kVectorDpi);
-        drawn = drawVectorFigure(pdf, QSize(pdf.width(), pdf.height()), input);
+        drawn = drawing.drawVector(pdf, QSize(pdf.width(), pdf.height()));
         break;
     }
     }
     return drawn ? bytes : QByteArray();
+}
+
+QByteArray encodeFigure(const FigureInput &input, FigureFormat format, const QString &title)
+{
+    return encodeDrawing({kFigureSize, input.caption, [&] { return figureImage(input); },
+                          [&](QPaintDevice &device, QSize size) { return drawVectorFigure(device, size, input); }},
+                         format, title);
 }

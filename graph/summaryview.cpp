@@ -3,14 +3,9 @@
 #include "populationsummary.h"
 #include "wrightfisherchain.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
@@ -345,42 +340,12 @@ QImage summaryImage(const SummaryInput &input)
 
 QByteArray encodeSummary(const SummaryInput &input, FigureFormat format, const QString &title)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    bool drawn = false;
-    switch (format) {
-    case FigureFormat::Png:
-        drawn = summaryImage(input).save(&buffer, "PNG");
-        break;
-    case FigureFormat::Svg: {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(kSummarySize);
-        svg.setViewBox(QRect(QPoint(0, 0), kSummarySize));
-        svg.setResolution(96);
-        svg.setTitle(title);
+    const auto drawVector = [&](QPaintDevice &device, QSize size) {
         QPainter painter;
-        if ((drawn = painter.begin(&svg))) {
-            drawPopulationSummary(painter, kSummarySize, input);
-            drawn = painter.end();
-        }
-        break;
-    }
-    case FigureFormat::Pdf: {
-        QPdfWriter pdf(&buffer);
-        pdf.setTitle(title);
-        pdf.setCreator(QStringLiteral("Bralune"));
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
-        pdf.setResolution(96);
-        QPainter painter;
-        if ((drawn = painter.begin(&pdf))) {
-            drawPopulationSummary(painter, QSize(pdf.width(), pdf.height()), input);
-            drawn = painter.end();
-        }
-        break;
-    }
-    }
-    return drawn ? bytes : QByteArray();
+        if (!painter.begin(&device))
+            return false;
+        drawPopulationSummary(painter, size, input);
+        return painter.end();
+    };
+    return encodeDrawing({kSummarySize, QString(), [&] { return summaryImage(input); }, drawVector}, format, title);
 }

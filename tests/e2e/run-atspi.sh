@@ -15,16 +15,9 @@ if [ -z "${BRALUNE_IN_SESSION:-}" ]; then
 fi
 
 out=$(mktemp -d)
-exec 3>"$out/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill -9 $app 2>/dev/null || true; [ -n "${bus:-}" ] && kill $bus 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$out/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$out/display")"
+source "$here/../../scripts/xvfb.sh"
+trap 'kill ${xvfb:-} 2>/dev/null || true; [ -n "${app:-}" ] && kill -9 $app 2>/dev/null || true; [ -n "${bus:-}" ] && kill $bus 2>/dev/null || true' EXIT
+start_xvfb 1024x768x24 "$out/xvfb.log"
 
 # The accessibility bus of this session; Qt finds it through the session bus.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$out/atspi.log" 2>&1 &
