@@ -877,8 +877,8 @@ void TestPanelHost::scriptsImagesAndComponentsFromThePanelFolder()
     QTemporaryDir folder;
     writeFile(folder.path(), QStringLiteral("helper.js"), "function value() { return \"depuis le script\" }\n");
     writeFile(folder.path(), QStringLiteral("Dot.qml"), "import QtQuick\nRectangle { width: 4; height: 4 }\n");
-    writeFile(folder.path(), QStringLiteral("parts/qmldir"), "Part 1.0 Part.qml\n");
-    writeFile(folder.path(), QStringLiteral("parts/Part.qml"), "import QtQuick\nItem { property string word: \"pièce\" }\n");
+    writeFile(folder.path(), QStringLiteral("parts/qmldir"), "Piece 1.0 Piece.qml\n");
+    writeFile(folder.path(), QStringLiteral("parts/Piece.qml"), "import QtQuick\nItem { property string word: \"pièce\" }\n");
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(folder.filePath(QStringLiteral("picture.png"))));
@@ -888,7 +888,7 @@ void TestPanelHost::scriptsImagesAndComponentsFromThePanelFolder()
               "  property string script: Helper.value()\n"
               "  property string part: piece.word\n"
               "  property string image: picture.status === Image.Ready ? \"prête\" : \"non\"\n"
-              "  Dot {}\n  Part { id: piece }\n  Image { id: picture; source: \"picture.png\"; asynchronous: false }\n"
+              "  Dot {}\n  Piece { id: piece }\n  Image { id: picture; source: \"picture.png\"; asynchronous: false }\n"
               "}\n");
     QmlPanelHost host;
     host.Movie(folder.filePath(QStringLiteral("panel.qml")));
