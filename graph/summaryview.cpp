@@ -241,13 +241,23 @@ void drawTable(QPainter &p, const QRectF &rect, const SummaryInput &in)
     const QString none = QStringLiteral("—");
     const QString gens = QStringLiteral(" gén.");
     const QString allele = QString::fromStdString(run.nomall1);
+    // The exact chain's shares at generation g, where it was computed.
+    const std::vector<double> *expected = hasChain(in) && size_t(g) < in.chain->size() ? &(*in.chain)[size_t(g)] : nullptr;
+    const auto expectedShare = [&](double share) {
+        return expected ? decimal(100 * share, 1) + QStringLiteral(" %") : none;
+    };
+    const double expectedFixed = expected ? expected->back() : 0, expectedLost = expected ? expected->front() : 0;
     const std::vector<std::array<QString, 3>> rows = {
         {QStringLiteral("À la génération %1").arg(g), QStringLiteral("Mesure"), QStringLiteral("Théorie")},
         {QStringLiteral("'%1' fixé").arg(allele), QStringLiteral("%1 (%2)").arg(s.tally.fixed).arg(percent(s.tally.fixed, n)),
-         in.pfixe >= 0 ? QStringLiteral("à terme : ") + decimal(100 * in.pfixe, 1) + QStringLiteral(" %") : none},
-        {QStringLiteral("'%1' perdu").arg(allele), QStringLiteral("%1 (%2)").arg(s.tally.lost).arg(percent(s.tally.lost, n)), none},
+         expectedShare(expectedFixed)},
+        {QStringLiteral("'%1' perdu").arg(allele), QStringLiteral("%1 (%2)").arg(s.tally.lost).arg(percent(s.tally.lost, n)),
+         expectedShare(expectedLost)},
         {QStringLiteral("Les deux présents"),
-         QStringLiteral("%1 (%2)").arg(s.tally.bothPresent).arg(percent(s.tally.bothPresent, n)), none},
+         QStringLiteral("%1 (%2)").arg(s.tally.bothPresent).arg(percent(s.tally.bothPresent, n)),
+         expectedShare(1 - expectedFixed - expectedLost)},
+        {QStringLiteral("'%1' fixé à terme").arg(allele), none,
+         in.pfixe >= 0 ? decimal(100 * in.pfixe, 1) + QStringLiteral(" %") : none},
         {QStringLiteral("Génération moyenne de fixation"),
          s.fixations > 0 ? decimal(s.meanFixationGeneration, 1) : none,
          neutral ? decimal(kimuraOhtaFixationTime(run.effectif, run.f0), 1) + gens : none},
@@ -288,12 +298,15 @@ void drawTable(QPainter &p, const QRectF &rect, const SummaryInput &in)
     QFont small = p.font();
     small.setItalic(true);
     p.setFont(small);
+    const QString shares = expected ? QStringLiteral("Parts : chaîne de Markov exacte du modèle ; à terme : "
+                                                     "probabilité de fixation de Kimura. ")
+                                    : QStringLiteral("À terme : probabilité de fixation de Kimura. ");
     p.drawText(QRectF(rect.left() + 4, y + 6, rect.width() - 8, rect.bottom() - y - 6), Qt::TextWordWrap,
-               neutral ? QStringLiteral("Moyennes de fixation et de perte parmi les populations où elles ont eu lieu ; "
+               shares + (neutral ? QStringLiteral("Moyennes de fixation et de perte parmi les populations où elles ont eu lieu ; "
                                         "théorie de Kimura et Ohta (1969) pour une dérive neutre, qui compte jusqu'à "
                                         "la fixation ou la perte, même au-delà des générations montrées.")
                        : QStringLiteral("Sélection ou mutation : les moyennes de Kimura et Ohta et la décroissance "
-                                        "de l'hétérozygotie ne valent que pour une dérive neutre."));
+                                        "de l'hétérozygotie ne valent que pour une dérive neutre.")));
 }
 
 } // namespace
