@@ -43,7 +43,7 @@ terminate ""
 cd "$here/warning"
 "$program" >"$out/bralune-e2e-warning.log" 2>&1 &
 app=$!
-if ! timeout 30 xdotool search --sync --onlyvisible --name '^Attention$' >/dev/null; then
+if ! wait_for_window '^Attention$' >/dev/null; then
   echo "run-e2e: the warning box never opened" >&2
   exit 1
 fi

@@ -29,7 +29,7 @@ for scale in 1 2; do
   sleep 1
   QT_SCALE_FACTOR=$scale "$program" >"$out/bralune-minimize-$scale.log" 2>&1 &
   app=$!
-  main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Bralune$' | head -n1) || fail "no window (scale $scale)"
+  main=$(wait_for_window '^Bralune$') || fail "no window (scale $scale)"
   launcher=$(xdotool search --name '^FormLanceur$' | head -n1) || fail "no launcher (scale $scale)"
   sleep 2
   "$screencheck" grab "$out/minimize-$scale-before.png"

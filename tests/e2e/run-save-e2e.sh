@@ -30,23 +30,21 @@ cp "$HOME/Pictures/figure.png" "$work/before"
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 NO_AT_BRIDGE=1
 
 fail() { echo "run-save-e2e: $*" >&2; exit 1; }
-# Waits for a visible window whose name matches, and prints its id.
-window_named() { timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 
 cd "$fixtures"
 "$program" >"$out/bralune-save-e2e.log" 2>&1 &
 app=$!
-main=$(window_named '^Bralune$') || fail "the window never opened"
+main=$(wait_for_window '^Bralune$') || fail "the window never opened"
 sleep 1
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" ctrl+s
-dialog=$(window_named '^Enregistrer le graphique$') || fail "the save dialog never opened"
+dialog=$(wait_for_window '^Enregistrer le graphique$') || fail "the save dialog never opened"
 sleep 1
 # The name field has the focus: replace the proposed name by "figure", no extension.
 xdotool key ctrl+a
 xdotool type --delay 50 figure
 xdotool key Return
-question=$(window_named '^Remplacer le fichier') || fail "no question before replacing figure.png"
+question=$(wait_for_window '^Remplacer le fichier') || fail "no question before replacing figure.png"
 sleep 0.5
 xdotool key alt+n
 sleep 2
