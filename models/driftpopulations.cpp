@@ -59,16 +59,6 @@ DriftTally DriftTrajectories::tallyAt(int generation) const
     return tally;
 }
 
-std::vector<uint32_t> launchSeeds(RandomSource &random, int populations, int generations)
-{
-    std::vector<uint32_t> seeds(size_t(populations) * size_t(generations));
-    for (uint32_t &seed : seeds) {
-        random.reseed();
-        seed = random.state();
-    }
-    return seeds;
-}
-
 int launchThreads(int populations)
 {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));

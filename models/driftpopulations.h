@@ -81,12 +81,6 @@ struct LaunchControl {
     std::atomic<int> populationsDone{0};     // histories finished so far
 };
 
-// The clock readings a launch's generations are reseeded from: for each
-// population in launch order, one fresh reading per generation, all read on
-// the calling thread. A launch is thus the single run repeated on the same
-// clock, however many threads compute it.
-std::vector<uint32_t> launchSeeds(RandomSource &random, int populations, int generations);
-
 // The threads a launch uses by default: one per core, at most one per population.
 int launchThreads(int populations);
 

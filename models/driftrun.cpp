@@ -40,6 +40,16 @@ uint64_t allele1Threshold(double p)
     return static_cast<uint64_t>(std::ceil(scaled));
 }
 
+std::vector<uint32_t> launchSeeds(RandomSource &random, int populations, int generations)
+{
+    std::vector<uint32_t> seeds(size_t(populations) * size_t(generations));
+    for (uint32_t &seed : seeds) {
+        random.reseed();
+        seed = random.state();
+    }
+    return seeds;
+}
+
 GenerationDraw drawGeneration(lcg::Kernel kernel, int effectif, double p, uint32_t seed)
 {
     const int64_t genes = 2 * int64_t(effectif);
@@ -95,15 +105,10 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
         || checkForces(forces) != ForcesCheck::Accepted)
         throw std::invalid_argument("runDrift: inputs out of range");
 
-    // One fresh clock reading per generation, in order, as if read just before its draws.
-    uint32_t seeds[CurveStore::kLastColumn];
-    for (int i = 0; i < generations; ++i) {
-        random.reseed();
-        seeds[i] = random.state();
-    }
+    const std::vector<uint32_t> seeds = launchSeeds(random, 1, generations);
     double curve[CurveStore::kColumns];
     uint32_t state = 0;
-    const DriftResult result = driftTrajectory(kernel, generations, effectif, f0, forces, seeds, curve, &state);
+    const DriftResult result = driftTrajectory(kernel, generations, effectif, f0, forces, seeds.data(), curve, &state);
     random.setState(state);
     recordCurve(store, curve, generations);
     return result;

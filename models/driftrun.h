@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Genetic drift at one locus with two alleles (Wright-Fisher): each generation
 // draws the 2N genes of a population of N from the previous frequency.
@@ -61,6 +62,12 @@ struct DriftResult {
     int lossGeneration = 0;  // first generation whose count was 0 or 2N; 0 if none
     bool allele1Lost = false;  // the last generation drew no gene of allele 1
 };
+
+// The clock readings a launch's generations are reseeded from: for each
+// population in launch order, one fresh reading per generation, all read on
+// the calling thread. A launch is thus the single run repeated on the same
+// clock, however many threads compute it.
+std::vector<uint32_t> launchSeeds(RandomSource &random, int populations, int generations);
 
 // One population's history from f0 under the forces, generation i drawn from
 // the generator reseeded to seeds[i - 1]: writes curve[0] = f0 and curve[i], the frequency
