@@ -8,7 +8,8 @@ const QStringList kQtOptionsWithValue{QStringLiteral("-platform"), QStringLitera
                                       QStringLiteral("-style"), QStringLiteral("-stylesheet"),
                                       QStringLiteral("-qwindowgeometry"), QStringLiteral("-geometry"),
                                       QStringLiteral("-qwindowtitle"), QStringLiteral("-qwindowicon"),
-                                      QStringLiteral("-session"), QStringLiteral("-name")};
+                                      QStringLiteral("-session"), QStringLiteral("-name"),
+                                      QStringLiteral("-plugin")};
 const QStringList kQtFlags{QStringLiteral("-reverse"), QStringLiteral("-nograb"), QStringLiteral("-dograb"),
                            QStringLiteral("-sync")};
 

@@ -1,3 +1,4 @@
+#include "bundledfonts.h"
 #include "commandline.h"
 #include "datafolder.h"
 #include "program.h"
@@ -43,11 +44,18 @@ int main(int argc, char *argv[])
     }
     setPanelFolderOption(line.panels);
 
+#ifdef Q_OS_WIN
+    // Only the Basic style is shipped for Windows, whose default would be the
+    // native one; a panel importing QtQuick.Controls gets Basic there too.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+#endif
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Bralune"));
     application.setApplicationVersion(QStringLiteral(BRALUNE_VERSION));
     application.setQuitOnLastWindowClosed(false);  // the launcher decides when the program ends
     installQtFrench(application);                  // without the file, Qt's texts stay English
+    addBundledFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     useSoftwarePanelRenderer();                    // before the windows create their panels
 
     BoxDialogs dialogs;

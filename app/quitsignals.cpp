@@ -1,5 +1,23 @@
 #include "quitsignals.h"
 
+#ifdef Q_OS_WIN
+
+// A windowed Windows program gets no such signals: taskkill and the end of the
+// session send WM_CLOSE and WM_ENDSESSION, which reach the windows as close
+// events, as a close from the desktop does.
+QuitSignals::QuitSignals(std::function<void()> onQuit, QObject *parent)
+    : QObject(parent), onQuit_(std::move(onQuit))
+{
+}
+
+QuitSignals::~QuitSignals() = default;
+
+void QuitSignals::onSignal()
+{
+}
+
+#else
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -84,3 +102,5 @@ void QuitSignals::onSignal()
     if (onQuit_)
         onQuit_();
 }
+
+#endif

@@ -9,7 +9,8 @@ class QSocketNotifier;
 // Turns SIGTERM, SIGINT and SIGHUP into a call of `onQuit` from the event
 // loop that is running, nested ones included. A signal ignored when the
 // program started (nohup) stays ignored. The signal handler itself
-// only writes a byte to a socket pair that a QSocketNotifier watches.
+// only writes a byte to a socket pair that a QSocketNotifier watches. On
+// Windows it does nothing: closing comes as window messages there.
 class QuitSignals : public QObject {
     Q_OBJECT
 public:

@@ -20,7 +20,15 @@ if(BRALUNE_WERROR)
   add_compile_options(-Werror)
 endif()
 
-if(BRALUNE_HARDENING)
+# 64-bit Windows keeps the stack 16-byte aligned, yet GCC spills AVX vectors
+# with aligned moves as if it were 32 or 64 (GCC bug 54412): the assembler
+# turns them into unaligned ones, as fast on any processor with AVX.
+if(MINGW)
+  add_compile_options(-Wa,-muse-unaligned-vector-move)
+endif()
+
+# The hardening of an ELF program; a Windows build has ASLR and DEP by default.
+if(BRALUNE_HARDENING AND NOT WIN32)
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(DPKG_BUILDFLAGS)
     # Only the hardening part: optimisation and debug information stay the build type's.

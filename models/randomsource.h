@@ -11,7 +11,8 @@ public:
     // Returns a clock reading; only its low 32 bits seed the generator.
     using Clock = std::function<uint64_t()>;
 
-    // Nanoseconds of CLOCK_MONOTONIC.
+    // Nanoseconds of the system's monotonic clock (CLOCK_MONOTONIC, or
+    // QueryPerformanceCounter on Windows), each reading later than the last.
     static uint64_t monotonicNanoseconds();
     // A one-to-one mixing of 32 bits: distinct readings stay distinct seeds.
     static uint32_t scramble(uint32_t reading);

@@ -27,7 +27,12 @@ bool holdsPanels(const QString &folder)
 
 QString installedDataFolder(const QString &programDir)
 {
+#ifdef Q_OS_WIN
+    // The zip and the installer put anims/ beside bralune.exe.
+    return QDir::cleanPath(programDir);
+#else
     return QDir::cleanPath(programDir + QStringLiteral("/../share/bralune"));
+#endif
 }
 
 QString dataFolderFor(const QString &option, const QString &currentDir, const QString &programDir)

@@ -21,5 +21,6 @@ void setPanelFolderOption(const QString &folder);
 // Whether folder/anims holds at least one of the six panel documents.
 bool holdsPanels(const QString &folder);
 
-// Where the installed data is looked for, given the program's folder.
+// Where the installed data is looked for, given the program's folder:
+// ../share/bralune on Linux, the program's own folder on Windows.
 QString installedDataFolder(const QString &programDir);

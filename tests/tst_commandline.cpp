@@ -27,7 +27,7 @@ void CommandLineTest::parsing_data()
     QTest::newRow("--version") << QStringList{"--version"} << false << true << "" << "";
     QTest::newRow("--panels DIR") << QStringList{"--panels", "/srv/classe"} << false << false << "/srv/classe" << "";
     QTest::newRow("--panels=DIR") << QStringList{"--panels=classe"} << false << false << "classe" << "";
-    QTest::newRow("Qt's options pass") << QStringList{"-platform", "offscreen", "-reverse", "--panels", "x", "-session", "id"}
+    QTest::newRow("Qt's options pass") << QStringList{"-platform", "offscreen", "-reverse", "--panels", "x", "-session", "id", "-plugin", "p"}
                                        << false << false << "x" << "";
     QTest::newRow("--panels without folder") << QStringList{"--panels"} << false << false << ""
                                              << "l'option --panels attend un dossier";

@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -114,6 +115,7 @@ private slots:
     void binomialSampleEnds();
     void largePopulationFollowsWrightFisher();
     void programClockGivesUnbiasedFixation();
+    void programClockNeverRepeatsASeed();
 };
 
 void TestDriftModel::drawsFromStateZero()
@@ -627,6 +629,23 @@ void TestDriftModel::programClockGivesUnbiasedFixation()
     const double share = double(fixed) / (fixed + lost);
     QVERIFY2(std::abs(share - 0.5) < 4 * std::sqrt(0.25 / (fixed + lost)),
              qPrintable(QStringLiteral("allele 1 fixed in %1 of runs").arg(share)));
+}
+
+void TestDriftModel::programClockNeverRepeatsASeed()
+{
+    // A launch reads the clock once per generation in a tight loop, faster
+    // than Windows' 100 ns performance counter ticks: each reading must still
+    // be a new seed, or generations would repeat each other's draws.
+    constexpr int readings = 100000;
+    std::vector<uint64_t> nanoseconds(readings), seeds(readings);
+    for (int i = 0; i < readings; ++i) {
+        nanoseconds[i] = RandomSource::monotonicNanoseconds();
+        seeds[i] = RandomSource::scrambledClockReading();
+    }
+    for (int i = 1; i < readings; ++i)
+        QVERIFY2(nanoseconds[i] > nanoseconds[i - 1], qPrintable(QStringLiteral("reading %1 repeats").arg(i)));
+    std::sort(seeds.begin(), seeds.end());
+    QVERIFY(std::adjacent_find(seeds.begin(), seeds.end()) == seeds.end());
 }
 
 QTEST_GUILESS_MAIN(TestDriftModel)

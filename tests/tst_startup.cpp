@@ -1,5 +1,6 @@
 // What the program sets up before its windows: Qt's French texts, the panels'
-// renderer, and the signals that end it.
+// renderer, the fonts carried beside it, and the signals that end it.
+#include "bundledfonts.h"
 #include "qmlpanelhost.h"
 #include "qtfrench.h"
 #include "quitsignals.h"
@@ -8,6 +9,8 @@
 #include "uprincipale.h"
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QQuickWidget>
@@ -41,6 +44,7 @@ private slots:
     void missingTranslationChangesNothing();
     void qtTextsInFrench();
     void panelsRenderInSoftware();
+    void fontsBesideTheProgram();
     void quitSignals_data();
     void quitSignals();
     void quitSignalsKeepWhatWasThere();
@@ -138,6 +142,24 @@ void StartupTest::quitSignalsKeepWhatWasThere()
     QVERIFY(currentHandler(SIGTERM) == term);
     std::signal(SIGHUP, hup);
     std::signal(SIGINT, intr);
+}
+
+void StartupTest::fontsBesideTheProgram()
+{
+    // The Windows folder carries DejaVu Sans in fonts/; other files there and
+    // a missing folder change nothing.
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFileInfo::exists(font))
+        QSKIP("DejaVu Sans is not installed here");
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(font, folder.filePath(QStringLiteral("DejaVuSans.ttf"))));
+    QFile notes(folder.filePath(QStringLiteral("LICENSE.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+
+    QCOMPARE(addBundledFonts(folder.filePath(QStringLiteral("absent"))), 0);
+    QCOMPARE(addBundledFonts(folder.path()), 1);
+    QVERIFY(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
 }
 
 QTEST_MAIN(StartupTest)

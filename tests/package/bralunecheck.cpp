@@ -5,6 +5,11 @@
 // process loaded (for the dependency check), prints "bralunecheck: OK" and
 // quits through the menu. Any failure prints the reason and ends the process
 // with status 3.
+//
+// Loaded as "-plugin bralunecheck:save" (the Windows test under Wine), it also
+// saves the figure and exports the curves through the desktop's own dialogs,
+// which the test script fills in, and then leaves the end to a close request
+// from outside.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +18,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QQuickWidget>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,6 +31,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 namespace {
 
@@ -60,11 +72,11 @@ QQuickWidget *panelView(QWidget *window, const QString &file)
 // Steps run one after the other; each waits until its condition holds.
 class Driver : public QObject {
 public:
-    Driver()
+    explicit Driver(bool saveThroughDialogs) : save_(saveThroughDialogs)
     {
         deadline_.setSingleShot(true);
         connect(&deadline_, &QTimer::timeout, this, [] { fail(QStringLiteral("timed out")); });
-        deadline_.start(60000);
+        deadline_.start(save_ ? 180000 : 60000);  // under Wine, with dialogs filled in from outside
         connect(&tick_, &QTimer::timeout, this, [this] { step(); });
         tick_.start(100);
         steps_ = script();
@@ -123,6 +135,9 @@ private:
             QQuickWidget *view = panelView(shown, file);
             if (view->status() != QQuickWidget::Ready)
                 fail(QStringLiteral("panel not ready: ") + file);
+            // Any graphics driver would do on Linux, none may be trusted on a school's Windows PC.
+            if (view->quickWindow()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+                fail(QStringLiteral("panel not drawn by the software renderer: ") + file);
             say(QStringLiteral("panel %1").arg(view->source().toLocalFile()));
         }
     }
@@ -150,6 +165,33 @@ private:
         QTimer::singleShot(0, item, &QAction::trigger);
     }
 
+    // Triggers the item and notes when it has returned, modal showing included.
+    void triggerAndWait(const QString &window, const char *action)
+    {
+        QAction *item = visibleTopLevel(window)->findChild<QAction *>(QLatin1String(action));
+        if (!item)
+            fail(QStringLiteral("no menu item ") + QLatin1String(action));
+        returned_ = false;
+        QTimer::singleShot(0, item, [this, item] {
+            item->trigger();
+            returned_ = true;
+        });
+    }
+
+#ifdef Q_OS_WIN
+    static void reportLoadedObjects()
+    {
+        HMODULE modules[1024];
+        DWORD bytes = 0;
+        if (!EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
+            fail(QStringLiteral("cannot list the loaded modules"));
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
+            wchar_t path[MAX_PATH];
+            if (GetModuleFileNameW(modules[i], path, MAX_PATH))
+                say(QStringLiteral("loaded %1").arg(QString::fromWCharArray(path)));
+        }
+    }
+#else
     static void reportLoadedObjects()
     {
         QFile maps(QStringLiteral("/proc/self/maps"));
@@ -168,6 +210,7 @@ private:
             }
         }
     }
+#endif
 
     std::vector<Step> script()
     {
@@ -175,45 +218,65 @@ private:
                                            QStringLiteral("result.qml")};
         static const QStringList drift{QStringLiteral("controles_derive.qml"), QStringLiteral("texte_derive.qml"),
                                        QStringLiteral("result_derive.qml")};
-        return {
+        const auto always = [] { return true; };
+        std::vector<Step> steps{
             {[] { return panelsUp(QStringLiteral("FormPrincipale"), selection); },
              [this] { reportPanels(QStringLiteral("FormPrincipale"), selection); wait(); }},
             {[this] { return waited(); },
-             [] {
-                 run(QStringLiteral("FormPrincipale"), selection[0], selection[2]);
-                 trigger(QStringLiteral("FormPrincipale"), "Drivegntique1");
-             }},
-            {[] { return panelsUp(QStringLiteral("FormDerive"), drift); },
-             [this] { reportPanels(QStringLiteral("FormDerive"), drift); wait(); }},
-            {[this] { return waited(); },
-             [] {
-                 run(QStringLiteral("FormDerive"), drift[0], drift[2]);
-                 trigger(QStringLiteral("FormDerive"), "auteur1");
-             }},
-            {[] { return visibleTopLevel(QStringLiteral("FormAuteur")) != nullptr; },
-             [] {
-                 auto *about = qobject_cast<QDialog *>(visibleTopLevel(QStringLiteral("FormAuteur")));
-                 auto *browser = about->findChild<QTextBrowser *>(QStringLiteral("WebBrowser1"));
-                 const QString text = browser->toPlainText();
-                 if (text.isEmpty() || text.contains(QStringLiteral("introuvable")))
-                     fail(QStringLiteral("About page: ") + text.left(200));
-                 say(QStringLiteral("about %1").arg(browser->document()->baseUrl().toLocalFile()));
-                 about->reject();
-             }},
-            {[] { return visibleTopLevel(QStringLiteral("FormAuteur")) == nullptr; },
-             [] {
-                 reportLoadedObjects();
-                 say(QStringLiteral("OK"));
-                 trigger(QStringLiteral("FormDerive"), "Quitter1");
-             }},
+             [this] { run(QStringLiteral("FormPrincipale"), selection[0], selection[2]); wait(); }},
         };
+        saveThroughDialog(steps, QStringLiteral("FormPrincipale"), "Enregistrerlegraphique1",
+                          QStringLiteral("saving the figure"));
+        steps.push_back({always, [] { trigger(QStringLiteral("FormPrincipale"), "Drivegntique1"); }});
+        steps.push_back({[] { return panelsUp(QStringLiteral("FormDerive"), drift); },
+                         [this] { reportPanels(QStringLiteral("FormDerive"), drift); wait(); }});
+        steps.push_back({[this] { return waited(); },
+                         [this] { run(QStringLiteral("FormDerive"), drift[0], drift[2]); wait(); }});
+        saveThroughDialog(steps, QStringLiteral("FormDerive"), "Exporterlescourbes1",
+                          QStringLiteral("exporting the curves"));
+        steps.push_back({always, [] { trigger(QStringLiteral("FormDerive"), "auteur1"); }});
+        steps.push_back({[] { return visibleTopLevel(QStringLiteral("FormAuteur")) != nullptr; },
+                         [] {
+                             auto *about = qobject_cast<QDialog *>(visibleTopLevel(QStringLiteral("FormAuteur")));
+                             auto *browser = about->findChild<QTextBrowser *>(QStringLiteral("WebBrowser1"));
+                             const QString text = browser->toPlainText();
+                             if (text.isEmpty() || text.contains(QStringLiteral("introuvable")))
+                                 fail(QStringLiteral("About page: ") + text.left(200));
+                             say(QStringLiteral("about %1").arg(browser->document()->baseUrl().toLocalFile()));
+                             about->reject();
+                         }});
+        steps.push_back({[] { return visibleTopLevel(QStringLiteral("FormAuteur")) == nullptr; },
+                         [this] {
+                             reportLoadedObjects();
+                             say(QStringLiteral("OK"));
+                             if (!save_)
+                                 trigger(QStringLiteral("FormDerive"), "Quitter1");
+                         }});
+        return steps;
+    }
+
+    // In save mode, the window saves through the desktop's dialog, which the
+    // test script fills in; the next step waits until the item has returned.
+    void saveThroughDialog(std::vector<Step> &steps, const QString &window, const char *action, const QString &what)
+    {
+        if (!save_)
+            return;
+        steps.push_back({[this] { return waited(); },
+                         [this, window, action, what] {
+                             say(what);
+                             triggerAndWait(window, action);
+                         }});
+        steps.push_back({[this] { return returned_; }, [] {}});
     }
 
     // The window's deferred reset runs at its first timer tick (200 ms);
     // a run before it records nothing, so the next step waits past it.
     void wait() { waitedSince_.start(); }
-    bool waited() const { return waitedSince_.isValid() && waitedSince_.elapsed() > 600; }
+    // In save mode a little longer, for the test script's screenshot.
+    bool waited() const { return waitedSince_.isValid() && waitedSince_.elapsed() > (save_ ? 2000 : 600); }
 
+    bool save_ = false;
+    bool returned_ = false;
     QTimer tick_, deadline_;
     std::vector<Step> steps_;
     size_t next_ = 0;
@@ -226,12 +289,12 @@ class BraluneCheckPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "bralunecheck.json")
 public:
-    QObject *create(const QString &key, const QString &) override
+    QObject *create(const QString &key, const QString &specification) override
     {
         if (key.compare(QLatin1String("bralunecheck"), Qt::CaseInsensitive) != 0)
             return nullptr;
         say(QStringLiteral("loaded into %1").arg(QCoreApplication::applicationFilePath()));
-        return new Driver;
+        return new Driver(specification == QLatin1String("save"));
     }
 };
 

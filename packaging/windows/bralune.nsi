@@ -1,0 +1,84 @@
+; The Windows installer: French, for every user of the machine, with a Start
+; menu entry and an uninstaller. "setup.exe /S" installs without a question,
+; as a network administrator deploys software to a room.
+;
+;   makensis -DVERSION=1.0.0 -DFOLDER=<portable folder> -DOUTFILE=<setup.exe>
+;            -DUNINSTALL_LIST=<file of Delete and RMDir lines> bralune.nsi
+Unicode true
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!include "MUI2.nsh"
+!include "x64.nsh"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Bralune"
+
+Name "Bralune ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Bralune"
+InstallDirRegKey HKLM "Software\Bralune" "InstallDir"
+RequestExecutionLevel admin
+BrandingText "Bralune ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1036 "ProductName" "Bralune"
+VIAddVersionKey /LANG=1036 "FileDescription" "Installation de Bralune"
+VIAddVersionKey /LANG=1036 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1036 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1036 "CompanyName" "Équipe Bralune"
+
+!define MUI_ICON "${__FILEDIR__}\bralune.ico"
+!define MUI_UNICON "${__FILEDIR__}\bralune.ico"
+!define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\bralune.exe"
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "French"
+
+Function .onInit
+  ${IfNot} ${RunningX64}
+    MessageBox MB_ICONSTOP "Bralune demande une version 64 bits de Windows." /SD IDOK
+    Abort
+  ${EndIf}
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+Section "Bralune"
+  SetOutPath "$INSTDIR"
+  File /r "${FOLDER}\*.*"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortCut "$SMPROGRAMS\Bralune.lnk" "$INSTDIR\bralune.exe" "" "$INSTDIR\bralune.exe" 0 \
+                 SW_SHOWNORMAL "" "Simulateur de génétique des populations"
+
+  WriteRegStr HKLM "Software\Bralune" "InstallDir" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Bralune"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Équipe Bralune"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\bralune.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Function un.onInit
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+; Removes only the files the installer wrote, never the whole folder: a folder
+; chosen by hand may hold other things.
+Section "Uninstall"
+  Delete "$SMPROGRAMS\Bralune.lnk"
+  !include "${UNINSTALL_LIST}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKLM "Software\Bralune"
+SectionEnd
