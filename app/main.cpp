@@ -12,6 +12,12 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
 // The program's folder, known before any application object exists.
@@ -20,6 +26,19 @@ QString programFolder(const char *argv0)
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     const QString path = self.exists() ? self.canonicalFilePath() : QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
     return QFileInfo(path).absolutePath();
+}
+
+// A windowed Windows program has no console: typed in cmd, its answers to
+// --help and --version would go nowhere, so it writes to cmd's console. Output
+// that is redirected already (a pipe, a file) stays where it is.
+void answerInParentConsole()
+{
+#ifdef Q_OS_WIN
+    if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
 }
 
 } // namespace
@@ -32,6 +51,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = parseCommandLine(arguments);
+    if (!line.error.isEmpty() || line.help || line.version)
+        answerInParentConsole();
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "bralune : %s\nEssayez « bralune --help ».\n", qPrintable(line.error));
         return 2;
