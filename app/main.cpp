@@ -13,7 +13,6 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif

@@ -56,9 +56,15 @@ QString quoted(const QString &text)
 // strtod under the "C" locale, whatever the process's locale says.
 double parseCLocale(const std::string &ascii)
 {
+#ifdef _WIN32
+    static const _locale_t cLocale = _create_locale(LC_ALL, "C");
+    errno = 0;
+    return _strtod_l(ascii.c_str(), nullptr, cLocale);
+#else
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     errno = 0;
     return strtod_l(ascii.c_str(), nullptr, cLocale);
+#endif
 }
 
 } // namespace

@@ -26,6 +26,7 @@ VIAddVersionKey /LANG=1036 "FileDescription" "Installation de Bralune"
 VIAddVersionKey /LANG=1036 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1036 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1036 "CompanyName" "Équipe Bralune"
+VIAddVersionKey /LANG=1036 "LegalCopyright" "Équipe Bralune"
 
 !define MUI_ICON "${__FILEDIR__}\bralune.ico"
 !define MUI_UNICON "${__FILEDIR__}\bralune.ico"
