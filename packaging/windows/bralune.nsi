@@ -4,12 +4,13 @@
 ;
 ;   makensis -DVERSION=1.0.0 -DFOLDER=<portable folder> -DOUTFILE=<setup.exe>
 ;            -DUNINSTALL_LIST=<file of Delete and RMDir lines> bralune.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program: it registers in the 64-bit view of
+; the registry and writes to the real "Program Files".
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Bralune"
 
@@ -41,11 +42,6 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "Équipe Bralune"
 !insertmacro MUI_LANGUAGE "French"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Bralune demande une version 64 bits de Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
@@ -69,7 +65,6 @@ Section "Bralune"
 SectionEnd
 
 Function un.onInit
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
