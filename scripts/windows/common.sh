@@ -13,6 +13,12 @@ qt_toolchain=$qt_prefix/mingw-w64.cmake
 mingw_triple=x86_64-w64-mingw32
 mingw_sysroot=/usr/$mingw_triple
 
+# What scripts/windows/build leaves, and where.
+version=$(sed -n 's/^project(Bralune VERSION \([0-9.]*\).*/\1/p' "$repo_dir/CMakeLists.txt")
+out=$repo_dir/build-windows
+build=$out/build
+name=Bralune-$version-win64
+
 # Prints a step's name and the time, so that the log shows where time goes.
 step() { printf '\n== %s (%s)\n' "$*" "$(date +%H:%M:%S)"; }
 

@@ -156,11 +156,17 @@ private:
         say(QStringLiteral("run in %1: ff11 = %2").arg(window, ff11));
     }
 
-    static void trigger(const QString &window, const char *action)
+    static QAction *menuItem(const QString &window, const char *action)
     {
         QAction *item = visibleTopLevel(window)->findChild<QAction *>(QLatin1String(action));
         if (!item)
             fail(QStringLiteral("no menu item ") + QLatin1String(action));
+        return item;
+    }
+
+    static void trigger(const QString &window, const char *action)
+    {
+        QAction *item = menuItem(window, action);
         // Queued: the item may open a modal showing, whose loop must not run inside this step.
         QTimer::singleShot(0, item, &QAction::trigger);
     }
@@ -168,9 +174,7 @@ private:
     // Triggers the item and notes when it has returned, modal showing included.
     void triggerAndWait(const QString &window, const char *action)
     {
-        QAction *item = visibleTopLevel(window)->findChild<QAction *>(QLatin1String(action));
-        if (!item)
-            fail(QStringLiteral("no menu item ") + QLatin1String(action));
+        QAction *item = menuItem(window, action);
         returned_ = false;
         QTimer::singleShot(0, item, [this, item] {
             item->trigger();
@@ -289,12 +293,13 @@ class BraluneCheckPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "bralunecheck.json")
 public:
-    QObject *create(const QString &key, const QString &specification) override
+    // "bralunecheck" alone, or "bralunecheck:save" for the save mode.
+    QObject *create(const QString &key, const QString &mode) override
     {
         if (key.compare(QLatin1String("bralunecheck"), Qt::CaseInsensitive) != 0)
             return nullptr;
         say(QStringLiteral("loaded into %1").arg(QCoreApplication::applicationFilePath()));
-        return new Driver(specification == QLatin1String("save"));
+        return new Driver(mode == QLatin1String("save"));
     }
 };
 
