@@ -257,7 +257,7 @@ void drawTable(QPainter &p, const QRectF &rect, const SummaryInput &in)
          QStringLiteral("%1 (%2)").arg(s.tally.bothPresent).arg(percent(s.tally.bothPresent, n)),
          expectedShare(1 - expectedFixed - expectedLost)},
         {QStringLiteral("'%1' fixé à terme").arg(allele), none,
-         in.pfixe >= 0 ? decimal(100 * in.pfixe, 1) + QStringLiteral(" %") : none},
+         in.fixation ? decimal(100 * in.fixation->probability, 1) + QStringLiteral(" %") : none},
         {QStringLiteral("Génération moyenne de fixation"),
          s.fixations > 0 ? decimal(s.meanFixationGeneration, 1) : none,
          neutral ? decimal(kimuraOhtaFixationTime(run.effectif, run.f0), 1) + gens : none},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figurefile.h"
+#include "fixationprobability.h"
 #include "launchhistory.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -17,7 +19,7 @@ struct SummaryInput {
     const LaunchHistory &launch;
     int generation = 0;   // the generation of the histogram (0..the launch's last)
     int lastShown = 100;  // the last generation drawn and tallied (nbgen)
-    double pfixe = -1;    // the probability of fixation, when it has one (else < 0)
+    std::optional<FixationOutlook> fixation;  // the probability of eventual fixation, when it has one
     // The exact chain, when 2N <= 1000: for each generation 0..last, the
     // distribution of counts 0..2N; null or empty otherwise.
     const std::vector<std::vector<double>> *chain = nullptr;

@@ -108,6 +108,11 @@ double fixationProbability(const Forces &forces, int effectif, double f0)
     return std::clamp(u, 0.0, 1.0);
 }
 
+FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0)
+{
+    return {fixationProbability(forces, effectif, f0), false};
+}
+
 std::string fixationForecast(double probability, const std::string &allele1)
 {
     const long percent = std::lround(100 * probability);

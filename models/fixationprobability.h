@@ -15,6 +15,15 @@
 // mutation rates are ignored.
 double fixationProbability(const Forces &forces, int effectif, double f0);
 
+// The probability that allele 1 is one day fixed, as the program shows it:
+// the model's own value where the exact chain exists (2N <= 1000), Kimura's
+// approximation above. Needs accepted forces without mutation.
+struct FixationOutlook {
+    double probability = 0;
+    bool exact = false;  // the chain's absorption probability, not Kimura's approximation
+};
+FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0);
+
 // The forecast beside a tally of populations, naming allele 1 (UTF-8): "La
 // théorie prévoit la fixation de 'A' dans 50 % des populations." The share is
 // rounded to a whole percent, and said to be below 1 % or above 99 % rather

@@ -29,10 +29,10 @@ private:
     SummaryWindow *owner_;
 };
 
-SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown, double pfixe,
-                             Dialogs *dialogs, QWidget *parent)
+SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown,
+                             std::optional<FixationOutlook> fixation, Dialogs *dialogs, QWidget *parent)
     : QDialog(parent), launch_(std::move(launch)), lastShown_(std::min(lastShown, launch_->trajectories.generations())),
-      pfixe_(pfixe), dialogs_(dialogs)
+      fixation_(fixation), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Bilan des populations"));
     setObjectName(QStringLiteral("Bilandespopulations"));
@@ -69,7 +69,7 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int la
 
 SummaryInput SummaryWindow::input() const
 {
-    return SummaryInput{*launch_, generation_, lastShown_, pfixe_, &chain_};
+    return SummaryInput{*launch_, generation_, lastShown_, fixation_, &chain_};
 }
 
 void SummaryWindow::setGeneration(int generation)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "fixationprobability.h"
 #include "launchhistory.h"
 #include "summaryview.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Dialogs;
@@ -19,10 +21,10 @@ class QSlider;
 class SummaryWindow : public QDialog {
     Q_OBJECT
 public:
-    // lastShown is the last generation the drift window displays; pfixe the
-    // probability of fixation, or a negative value when it has none.
-    SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown, double pfixe, Dialogs *dialogs,
-                  QWidget *parent = nullptr);
+    // lastShown is the last generation the drift window displays; fixation the
+    // probability of eventual fixation, when the launch has one.
+    SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown, std::optional<FixationOutlook> fixation,
+                  Dialogs *dialogs, QWidget *parent = nullptr);
 
     // The generation of the histogram.
     void setGeneration(int generation);
@@ -40,7 +42,7 @@ private:
 
     std::shared_ptr<const LaunchHistory> launch_;
     int lastShown_;
-    double pfixe_;
+    std::optional<FixationOutlook> fixation_;
     Dialogs *dialogs_;
     std::vector<std::vector<double>> chain_;
     int generation_ = 0;

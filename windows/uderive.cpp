@@ -46,8 +46,10 @@ void TFormDerive::Bilandespopulations1Click()
     }
     const RunRecord &run = lastLaunch->run;
     const Forces launchForces = run.forces();
-    const double pfixe = launchForces.withoutMutation() ? fixationProbability(launchForces, run.effectif, run.f0) : -1;
-    SummaryWindow summary(lastLaunch, run.nbgen, pfixe, context().dialogs, this);
+    std::optional<FixationOutlook> fixation;
+    if (launchForces.withoutMutation())
+        fixation = eventualFixation(launchForces, run.effectif, run.f0);
+    SummaryWindow summary(lastLaunch, run.nbgen, fixation, context().dialogs, this);
     summaryOpened(summary);
     summary.exec();
 }
@@ -235,17 +237,17 @@ bool TFormDerive::launch()
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
     // Kimura's value holds without mutation only.
-    std::optional<double> fixation;
+    std::optional<FixationOutlook> fixation;
     if (forces.withoutMutation())
-        fixation = fixationProbability(forces, effectif, f0);
-    results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(*fixation) : QString());
+        fixation = eventualFixation(forces, effectif, f0);
+    results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(fixation->probability) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
     if (nbpop > 1) {
         // What the graph ends on: the last displayed generation.
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
         std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
         if (fixation)
-            bilan += " " + fixationForecast(*fixation, nomall1.toStdString());
+            bilan += " " + fixationForecast(fixation->probability, nomall1.toStdString());
         results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
         results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
