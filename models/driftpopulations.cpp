@@ -1,8 +1,8 @@
 #include "driftpopulations.h"
 
+#include "steppedwork.h"
+
 #include <algorithm>
-#include <exception>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -68,43 +68,37 @@ int launchThreads(int populations)
 std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std::vector<uint32_t> &seeds,
                                                int threads, LaunchControl *control)
 {
-    DriftTrajectories trajectories(plan.populations, plan.generations);
-    const lcg::Kernel kernel = lcg::bestKernel();
-    // Threads take the next population not yet taken; each history depends
-    // on its own seeds only, so the order in which they are taken is free.
-    std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        try {
-            for (int i = next++; i < plan.populations && !stop; i = next++) {
-                trajectories.result(i) = driftTrajectory(kernel, plan.generations, plan.effectif, plan.f0, plan.forces,
-                                                         seeds.data() + size_t(i) * size_t(plan.generations),
-                                                         trajectories.curve(i));
-                if (control && control->cancel)
-                    stop = true;
-                else if (control)
-                    ++control->populationsDone;
-            }
-        } catch (...) {
-            // Handed to the calling thread, which rethrows it once all have stopped.
-            const std::lock_guard lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            stop = true;
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(threads, plan.populations); ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
     if (control && control->cancel)
         return std::nullopt;
+    DriftTrajectories trajectories(plan.populations, plan.generations);
+    for (int i = 0; i < plan.populations; ++i)
+        trajectories.setRecord(i, 0, {plan.f0});
+    const lcg::Kernel kernel = lcg::bestKernel();
+    // Step g draws generation g + 1 of population i from its record of
+    // generation g and its own seed: whichever thread draws it, and however
+    // often, the same frequency.
+    const StepWork advance = [&](int step, int i, ItemCommit &commit) {
+        const GenerationDraw drawn =
+            drawNextGeneration(kernel, plan.effectif, plan.forces, trajectories.at(i, step),
+                               seeds[size_t(i) * size_t(plan.generations) + size_t(step)]);
+        commit([&] { trajectories.setRecord(i, step + 1, {drawnFrequency(drawn, plan.effectif)}); });
+    };
+    // Runs alone between two generations: every population has drawn
+    // generation step + 1 and none has begun the next. What acts between
+    // populations (migration) or on all of them at once (a size changing with
+    // the generation) belongs here, rewriting the records of generation
+    // step + 1 that the next draws start from.
+    const AfterStep betweenGenerations = [&](int step) {
+        if (!control)
+            return true;
+        control->populationsDone = int(int64_t(step + 1) * plan.populations / plan.generations);
+        return !control->cancel;
+    };
+    runInSteps(plan.generations, plan.populations, threads, advance, betweenGenerations);
+    if (control && control->cancel)
+        return std::nullopt;
+    for (int i = 0; i < plan.populations; ++i)
+        trajectories.result(i) = historyResult(trajectories.curve(i), plan.generations);
     return trajectories;
 }
 

@@ -50,7 +50,14 @@ struct DriftPlan {
     Forces forces;  // selection and mutation before each generation's draw
 };
 
-// Every history of a launch, in launch order.
+// What a launch keeps of one population at one generation. Further fields
+// (the genotype counts, the generation's size) join the frequency here.
+struct GenerationRecord {
+    double frequency = 0;  // of allele 1, after the generation's draw (f0 at generation 0)
+};
+
+// Every history of a launch, in launch order: a record per population and
+// generation, and each population's run.
 class DriftTrajectories {
 public:
     DriftTrajectories() = default;
@@ -59,33 +66,47 @@ public:
     int populations() const { return m_populations; }
     int generations() const { return m_generations; }
     // Population i's frequencies of allele 1, generations 0..generations().
-    const double *curve(int i) const { return m_frequencies.data() + size_t(i) * size_t(m_generations + 1); }
-    double *curve(int i) { return m_frequencies.data() + size_t(i) * size_t(m_generations + 1); }
-    double at(int i, int generation) const { return curve(i)[generation]; }
+    const double *curve(int i) const { return m_frequencies.data() + index(i, 0); }
+    double *curve(int i) { return m_frequencies.data() + index(i, 0); }
+    double at(int i, int generation) const { return m_frequencies[index(i, generation)]; }
     const DriftResult &result(int i) const { return m_results[size_t(i)]; }
     DriftResult &result(int i) { return m_results[size_t(i)]; }
+    // Population i's record at a generation (0..generations()).
+    GenerationRecord record(int i, int generation) const { return {at(i, generation)}; }
+    void setRecord(int i, int generation, const GenerationRecord &record)
+    {
+        m_frequencies[index(i, generation)] = record.frequency;
+    }
 
     // The tally of the populations at a generation (0..generations()).
     DriftTally tallyAt(int generation) const;
 
 private:
+    size_t index(int i, int generation) const { return size_t(i) * size_t(m_generations + 1) + size_t(generation); }
+
     int m_populations = 0;
     int m_generations = 0;
+    // The records field by field, each population's generations in a row, so
+    // that its frequencies are one curve as the curve store and the views
+    // read it; a new field of GenerationRecord takes a vector of its own.
     std::vector<double> m_frequencies;
     std::vector<DriftResult> m_results;
 };
 
 // Lets another thread follow a launch and stop it.
 struct LaunchControl {
-    std::atomic<bool> cancel{false};         // set to stop before the next population
-    std::atomic<int> populationsDone{0};     // histories finished so far
+    std::atomic<bool> cancel{false};      // set to stop before the next generation
+    // The work done so far in populations' worth: generations done x
+    // populations / generations, all populations at the end.
+    std::atomic<int> populationsDone{0};
 };
 
 // The threads a launch uses by default: one per core, at most one per population.
 int launchThreads(int populations);
 
-// Computes every history of the plan, population i reseeded from
-// seeds[i * generations ...], on `threads` threads (the calling one
+// Computes every history of the plan, population i's generation g + 1 drawn
+// from seeds[i * generations + g]. All populations advance one generation at
+// a time, each generation shared among `threads` threads (the calling one
 // included); the result does not depend on their number. Returns nothing
 // when control->cancel is set before the end. Inputs are not checked.
 std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std::vector<uint32_t> &seeds,

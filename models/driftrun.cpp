@@ -59,28 +59,41 @@ GenerationDraw drawGeneration(lcg::Kernel kernel, int effectif, double p, uint32
     return {int64_t(drawn.below), drawn.state};
 }
 
+GenerationDraw drawNextGeneration(lcg::Kernel kernel, int effectif, const Forces &forces, double p, uint32_t seed)
+{
+    return drawGeneration(kernel, effectif, afterForces(forces, p), seed);
+}
+
+double drawnFrequency(const GenerationDraw &drawn, int effectif)
+{
+    // Below 2N the quotient is at most 1 - 1/2N, which rounds below 1.
+    return static_cast<double>(static_cast<long double>(drawn.count) / effectif / 2);
+}
+
+DriftResult historyResult(const double *curve, int generations)
+{
+    DriftResult result;
+    result.initialP = curve[0];
+    result.finalP = curve[generations];
+    for (int i = 1; i <= generations && result.lossGeneration == 0; ++i)
+        if (curve[i] == 0.0 || curve[i] == 1.0)
+            result.lossGeneration = i;
+    result.allele1Lost = curve[generations] == 0.0;
+    return result;
+}
+
 DriftResult driftTrajectory(lcg::Kernel kernel, int generations, int effectif, double f0, const Forces &forces,
                             const uint32_t *seeds, double *curve, uint32_t *lastState)
 {
-    const int64_t genes = 2 * int64_t(effectif);
-    DriftResult result;
-    result.initialP = f0;
     curve[0] = f0;
-    double p = f0;
     GenerationDraw drawn;
     for (int i = 1; i <= generations; ++i) {
-        // Selection and mutation move p; drift then draws the 2N genes from it.
-        drawn = drawGeneration(kernel, effectif, afterForces(forces, p), seeds[i - 1]);
-        if (result.lossGeneration == 0 && (drawn.count == 0 || drawn.count == genes))
-            result.lossGeneration = i;
-        p = static_cast<double>(static_cast<long double>(drawn.count) / effectif / 2);
-        curve[i] = p;
+        drawn = drawNextGeneration(kernel, effectif, forces, curve[i - 1], seeds[i - 1]);
+        curve[i] = drawnFrequency(drawn, effectif);
     }
-    result.finalP = p;
-    result.allele1Lost = drawn.count == 0;
     if (lastState)
         *lastState = drawn.state;
-    return result;
+    return historyResult(curve, generations);
 }
 
 void recordCurve(CurveStore &store, const double *curve, int generations)

@@ -63,6 +63,16 @@ struct DriftResult {
     bool allele1Lost = false;  // the last generation drew no gene of allele 1
 };
 
+// One generation from frequency p: selection and mutation move p, then drift
+// draws the 2N genes from the generator reseeded to `seed`.
+GenerationDraw drawNextGeneration(lcg::Kernel kernel, int effectif, const Forces &forces, double p, uint32_t seed);
+// The frequency of allele 1 that a draw of N = effectif leaves: exactly 0
+// or 1 when an allele is lost, never otherwise.
+double drawnFrequency(const GenerationDraw &drawn, int effectif);
+// What a history curve[0..generations] shows: its start and end, the first
+// generation at 0 or 1 (an allele lost), and whether allele 1 is lost.
+DriftResult historyResult(const double *curve, int generations);
+
 // The clock readings a launch's generations are reseeded from: for each
 // population in launch order, one fresh reading per generation, all read on
 // the calling thread. A launch is thus the single run repeated on the same

@@ -116,6 +116,9 @@ private slots:
     void largePopulationFollowsWrightFisher();
     void programClockGivesUnbiasedFixation();
     void programClockNeverRepeatsASeed();
+    void lossShowsInTheFrequency_data();
+    void lossShowsInTheFrequency();
+    void historyResultOfHandMadeCurves();
 };
 
 void TestDriftModel::drawsFromStateZero()
@@ -646,6 +649,49 @@ void TestDriftModel::programClockNeverRepeatsASeed()
         QVERIFY2(nanoseconds[i] > nanoseconds[i - 1], qPrintable(QStringLiteral("reading %1 repeats").arg(i)));
     std::sort(seeds.begin(), seeds.end());
     QVERIFY(std::adjacent_find(seeds.begin(), seeds.end()) == seeds.end());
+}
+
+void TestDriftModel::lossShowsInTheFrequency_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<double>("frequency");
+    // count / 2N by hand; one gene short of either end is never 0 or 1.
+    QTest::newRow("none") << 16 << qint64(0) << 0.0;
+    QTest::newRow("all") << 16 << qint64(32) << 1.0;
+    QTest::newRow("half") << 16 << qint64(16) << 0.5;
+    QTest::newRow("all but one, N 1e7") << 10'000'000 << qint64(19'999'999) << 1 - 0.5e-7;
+    QTest::newRow("one, N 1e7") << 10'000'000 << qint64(1) << 0.5e-7;
+}
+
+void TestDriftModel::lossShowsInTheFrequency()
+{
+    // A launch tells a lost allele from the recorded frequency alone.
+    QFETCH(int, effectif);
+    QFETCH(qint64, count);
+    QFETCH(double, frequency);
+    const double p = drawnFrequency(GenerationDraw{count, 0}, effectif);
+    QCOMPARE(p, frequency);
+    QCOMPARE(p == 0.0 || p == 1.0, count == 0 || count == 2 * qint64(effectif));
+}
+
+void TestDriftModel::historyResultOfHandMadeCurves()
+{
+    const double fixedAt2[] = {0.5, 0.75, 1, 1};
+    const DriftResult fixed = historyResult(fixedAt2, 3);
+    QCOMPARE(fixed.initialP, 0.5);
+    QCOMPARE(fixed.finalP, 1.0);
+    QCOMPARE(fixed.lossGeneration, 2);
+    QVERIFY(!fixed.allele1Lost);
+    const double lostAt3[] = {0.25, 0.5, 0.25, 0};
+    const DriftResult lost = historyResult(lostAt3, 3);
+    QCOMPARE(lost.lossGeneration, 3);
+    QVERIFY(lost.allele1Lost);
+    // The start does not count as a loss, even at 0.
+    const double fromZero[] = {0, 0};
+    QCOMPARE(historyResult(fromZero, 1).lossGeneration, 1);
+    const double present[] = {0.5, 0.25, 0.75};
+    QCOMPARE(historyResult(present, 2).lossGeneration, 0);
 }
 
 QTEST_GUILESS_MAIN(TestDriftModel)

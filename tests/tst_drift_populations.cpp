@@ -2,16 +2,19 @@
 // launch as the single run repeated.
 #include "driftpopulations.h"
 #include "populationsummary.h"
+#include "steppedwork.h"
 #include "wrightfisherchain.h"
 
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 #include <vector>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -19,6 +22,24 @@ namespace {
 RandomSource::Clock replayClock(uint32_t start)
 {
     return [next = start]() mutable { return uint64_t(RandomSource::scramble(next++)); };
+}
+
+// FNV-1a over every population's frequencies and first generation of loss:
+// a launch's fingerprint.
+quint64 digestOf(const DriftTrajectories &t)
+{
+    quint64 h = 1469598103934665603ull;
+    const auto add = [&h](const void *data, size_t size) {
+        for (size_t k = 0; k < size; ++k) {
+            h ^= static_cast<const unsigned char *>(data)[k];
+            h *= 1099511628211ull;
+        }
+    };
+    for (int i = 0; i < t.populations(); ++i) {
+        add(t.curve(i), sizeof(double) * size_t(t.generations() + 1));
+        add(&t.result(i).lossGeneration, sizeof(int));
+    }
+    return h;
 }
 
 DriftTally tallyOf(int fixed, int lost, int bothPresent)
@@ -52,6 +73,14 @@ private slots:
     void threadsDoNotChangeTheLaunch();
     void lastTenFillTheMemoryRows();
     void cancelledLaunchGivesNothing();
+    void steppedLaunchIsEachHistoryAlone_data();
+    void steppedLaunchIsEachHistoryAlone();
+    void stepsFollowOneAnother_data();
+    void stepsFollowOneAnother();
+    void anItemHeldBackIsDoneByAnother();
+    void afterStepStopsTheSteps();
+    void failureReachesTheCaller_data();
+    void failureReachesTheCaller();
     void tallyAtAGeneration();
     void summaryOfHandMadeHistories();
     void neutralTheory_data();
@@ -242,6 +271,192 @@ void TestDriftPopulations::cancelledLaunchGivesNothing()
     const std::optional<DriftTrajectories> done = computeLaunch(plan, seeds, 2, &open);
     QVERIFY(done);
     QCOMPARE(open.populationsDone.load(), 50);
+}
+
+void TestDriftPopulations::steppedLaunchIsEachHistoryAlone_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<bool>("forces");
+    QTest::addColumn<int>("populations");
+    QTest::addColumn<quint64>("digest");
+    // The digests are those of the launch that computed each population's
+    // whole history in turn, before all populations advanced together.
+    const struct {
+        int effectif;
+        bool forces;
+        int populations;
+        quint64 digest;
+    } rows[] = {
+        {16, false, 1, 0xabed576465f6749e}, {16, false, 2, 0x2c41cd417db1093f},
+        {16, false, 3, 0xc098b8b630a1acbf}, {16, false, 7, 0xa013777e24a79587},
+        {16, false, 1000, 0xe028e95f8dc6349c}, {16, true, 1, 0xa3f45a14a78d2d97},
+        {16, true, 2, 0x501e3176c021cc66}, {16, true, 3, 0x127cae3f7b00f80a},
+        {16, true, 7, 0x7971fea6f32e52d4}, {16, true, 1000, 0x7f29c30fa46b70ae},
+        {1000, false, 1, 0x2074969599f41240}, {1000, false, 2, 0xbd2f958fe5d8ee0e},
+        {1000, false, 3, 0xad5cd04dfef21d12}, {1000, false, 7, 0xfecedcc0e54e1f0a},
+        {1000, false, 1000, 0xf22b9960ecc70d2c}, {1000, true, 1, 0xdcc3f4521f2a8bac},
+        {1000, true, 2, 0x3ad621e488ed2686}, {1000, true, 3, 0x93adf4ecda87624d},
+        {1000, true, 7, 0xfdda22ace7b05a7f}, {1000, true, 1000, 0x6288012d032b9131},
+        {100'000, false, 1, 0x5236f5e0e935be7c}, {100'000, false, 2, 0xa4c4355df57b5130},
+        {100'000, false, 3, 0x005f2825face078d}, {100'000, false, 7, 0x3532ff7b8e088972},
+        {100'000, false, 1000, 0x7128ed286bf92fce}, {100'000, true, 1, 0x7fedc4e5c93b2ccf},
+        {100'000, true, 2, 0x7471f573f2145ec6}, {100'000, true, 3, 0xd39960fd54722ba6},
+        {100'000, true, 7, 0x34c2b70f0f2db37b}, {100'000, true, 1000, 0xa303c9b5f4c5cd7f},
+        {10'000'000, false, 1, 0xadd271827769be47}, {10'000'000, false, 2, 0x7bb33ad69f390441},
+        {10'000'000, false, 3, 0xaf2d8b7ea2d57f86}, {10'000'000, false, 7, 0xf3fb8f3e34a76bbd},
+        {10'000'000, false, 1000, 0x5fbf4e37d0c5a710}, {10'000'000, true, 1, 0xa0d5025a92437a52},
+        {10'000'000, true, 2, 0xf3029b83090e0a0c}, {10'000'000, true, 3, 0xf2897402283929f3},
+        {10'000'000, true, 7, 0x33cb9722c0d0ebb6}, {10'000'000, true, 1000, 0xac863ed407e956ed},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%s N %d, %d populations%s", r.effectif > kGeneByGeneMaxEffectif ? "binomial" : "per gene",
+                      r.effectif, r.populations, r.forces ? ", forces" : "")
+            << r.effectif << r.forces << r.populations << r.digest;
+}
+
+void TestDriftPopulations::steppedLaunchIsEachHistoryAlone()
+{
+    // All populations advance a generation at a time on 1, 2 or 4 threads;
+    // each history is, bit for bit, the one drawn alone from its own seeds.
+    QFETCH(int, effectif);
+    QFETCH(bool, forces);
+    QFETCH(int, populations);
+    constexpr int generations = 60;
+    const DriftPlan plan{populations, generations, effectif, effectif == 16 ? 0.5 : 0.3,
+                         forces ? Forces{1, 0.98, 0.96, 1e-4, 1e-4} : Forces{}};
+    RandomSource random(replayClock(77));
+    const std::vector<uint32_t> seeds = launchSeeds(random, populations, generations);
+    DriftTrajectories alone(populations, generations);
+    for (int i = 0; i < populations; ++i)
+        alone.result(i) = driftTrajectory(lcg::bestKernel(), generations, plan.effectif, plan.f0, plan.forces,
+                                          seeds.data() + size_t(i) * generations, alone.curve(i));
+    QTEST(digestOf(alone), "digest");
+    for (int threads : {1, 2, 4}) {
+        const std::optional<DriftTrajectories> launch = computeLaunch(plan, seeds, threads);
+        QVERIFY(launch);
+        for (int i = 0; i < populations; ++i) {
+            const QByteArray where = QByteArray::number(threads) + " threads, population " + QByteArray::number(i);
+            for (int g = 0; g <= generations; ++g)
+                QVERIFY2(launch->at(i, g) == alone.at(i, g) && launch->record(i, g).frequency == alone.at(i, g),
+                         where + ", generation " + QByteArray::number(g));
+            QVERIFY2(launch->result(i).initialP == plan.f0 && launch->result(i).finalP == alone.result(i).finalP
+                         && launch->result(i).lossGeneration == alone.result(i).lossGeneration
+                         && launch->result(i).allele1Lost == alone.result(i).allele1Lost,
+                     where);
+        }
+    }
+}
+
+void TestDriftPopulations::stepsFollowOneAnother_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("threads");
+    for (int items : {1, 3, 7, 1000})
+        for (int threads : {1, 2, 4})
+            QTest::addRow("%d items, %d threads", items, threads) << items << threads;
+}
+
+void TestDriftPopulations::stepsFollowOneAnother()
+{
+    // Each item is stored once a step, from what its previous step stored,
+    // and afterStep runs once every item of its step is stored, while nothing
+    // is being stored.
+    QFETCH(int, items);
+    QFETCH(int, threads);
+    constexpr int steps = 50;
+    std::vector<int> stepsDone(size_t(items), 0);
+    std::atomic<int> storing{0}, faults{0};
+    QList<int> after;
+    const StepWork work = [&](int step, int i, ItemCommit &commit) {
+        const int before = stepsDone[size_t(i)];
+        commit([&] {
+            ++storing;
+            if (before != step)
+                ++faults;
+            stepsDone[size_t(i)] = before + 1;
+            --storing;
+        });
+    };
+    const AfterStep afterStep = [&](int step) {
+        if (storing != 0 || std::count(stepsDone.begin(), stepsDone.end(), step + 1) != items)
+            ++faults;
+        after << step;
+        return true;
+    };
+    QCOMPARE(runInSteps(steps, items, threads, work, afterStep), steps);
+    QCOMPARE(faults.load(), 0);
+    QCOMPARE(std::count(stepsDone.begin(), stepsDone.end(), steps), items);
+    QList<int> everyStep;
+    for (int s = 0; s < steps; ++s)
+        everyStep << s;
+    QCOMPARE(after, everyStep);
+}
+
+void TestDriftPopulations::anItemHeldBackIsDoneByAnother()
+{
+    // Item 0 of step 2 stalls its thread until the step is stored: another
+    // thread does it meanwhile, and the late result is not stored.
+    std::atomic<bool> stepStored{false};
+    std::atomic<int> firstWork{0}, stores{0}, lateStores{0};
+    const StepWork work = [&](int step, int i, ItemCommit &commit) {
+        const bool heldBack = step == 2 && i == 0 && firstWork++ == 0;
+        while (heldBack && !stepStored)
+            std::this_thread::yield();
+        if (commit([&] { ++stores; }) && heldBack)
+            ++lateStores;
+    };
+    const AfterStep afterStep = [&](int step) {
+        if (step == 2)
+            stepStored = true;
+        return true;
+    };
+    QCOMPARE(runInSteps(5, 4, 2, work, afterStep), 5);
+    QCOMPARE(stores.load(), 5 * 4);
+    QCOMPARE(firstWork.load(), 2);
+    QCOMPARE(lateStores.load(), 0);
+}
+
+void TestDriftPopulations::afterStepStopsTheSteps()
+{
+    // Stopped after step 4: five steps done, nothing of the sixth begun.
+    std::atomic<int> latest{-1};
+    const StepWork work = [&latest](int step, int, ItemCommit &commit) {
+        latest = std::max(latest.load(), step);
+        commit([] {});
+    };
+    QCOMPARE(runInSteps(20, 100, 2, work, [](int step) { return step != 4; }), 5);
+    QCOMPARE(latest.load(), 4);
+}
+
+void TestDriftPopulations::failureReachesTheCaller_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<bool>("inWork");
+    for (int threads : {1, 2, 4}) {
+        QTest::addRow("work, %d threads", threads) << threads << true;
+        QTest::addRow("after a step, %d threads", threads) << threads << false;
+    }
+}
+
+void TestDriftPopulations::failureReachesTheCaller()
+{
+    // A failure at step 3 ends the steps there and is thrown by runInSteps.
+    QFETCH(int, threads);
+    QFETCH(bool, inWork);
+    std::atomic<int> latest{-1};
+    const StepWork work = [&](int step, int i, ItemCommit &commit) {
+        latest = std::max(latest.load(), step);
+        if (inWork && step == 3 && i == 50)
+            throw std::runtime_error("item 50");
+        commit([] {});
+    };
+    const AfterStep afterStep = [&](int step) {
+        if (!inWork && step == 3)
+            throw std::runtime_error("after step 3");
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, runInSteps(20, 100, threads, work, afterStep));
+    QCOMPARE(latest.load(), 3);
 }
 
 void TestDriftPopulations::tallyAtAGeneration()
