@@ -12,10 +12,13 @@ namespace {
 // Blocks never shrink below this many items: taking a block costs an atomic
 // operation shared between cores, about the time of a few small items.
 constexpr int kSmallestBlock = 8;
-// How long a thread with nothing left in a step spins before it sleeps. A
-// step usually follows within microseconds; sleeping and waking would cost
-// more than a small step's work.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(20);
+// How long a thread with nothing left in a step lets the others finish the
+// items they hold before it does them too: far longer than an item takes,
+// far shorter than the system holds a thread back.
+constexpr auto kHeldBackAfter = std::chrono::microseconds(10);
+// How long it spins before it sleeps. A step usually follows within
+// microseconds; sleeping and waking would cost more than a small step's work.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(40);
 
 void relax()
 {
@@ -29,7 +32,7 @@ public:
     SteppedTeam(int steps, int items, int threads, const StepWork &work, const AfterStep &afterStep)
         : m_steps(steps), m_items(items), m_threads(threads),
           m_smallestBlock(std::min(kSmallestBlock, (items + threads - 1) / threads)), m_work(work),
-          m_afterStep(afterStep), m_awaited(size_t(items)), m_stored(size_t(threads))
+          m_afterStep(afterStep), m_awaited(size_t(items)), m_threadStates(size_t(threads))
     {
     }
 
@@ -43,17 +46,22 @@ public:
             if (step >= m_steps)
                 return;
             if (first >= m_items) {
-                if (!doItems(thread, step, m_items - 1, -1, -1))
+                // The items still awaited are in other threads' blocks: do
+                // them from the last one back, meeting their threads midway.
+                // An item another thread is computing is left to it for now;
+                // within its own block a thread checks nothing of the kind,
+                // which would cost a cache line from another core per item.
+                if (!doItems(thread, step, m_items - 1, -1, -1, Held::Skipped))
                     return;
                 closeIfStored(step);
-                ticket = waitPast(step);
+                ticket = waitPast(thread, step);
                 continue;
             }
             const int size = std::min(m_items - first, blockSize(m_items - first));
             if (!m_next.compare_exchange_weak(ticket, ticket + uint64_t(size), std::memory_order_acq_rel,
                                               std::memory_order_acquire))
                 continue;
-            if (!doItems(thread, step, first, first + size, 1))
+            if (!doItems(thread, step, first, first + size, 1, Held::Done))
                 return;
             closeIfStored(step);
             ticket = m_next.load(std::memory_order_acquire);
@@ -74,34 +82,50 @@ private:
         return std::max(m_smallestBlock, (left + 2 * m_threads - 1) / (2 * m_threads));
     }
 
+    // Whether items that another thread is computing are done too.
+    enum class Held { Skipped, Done };
+
     // Does the items from..to (exclusive, by `by`) that still await `step`;
     // false when the work failed.
-    bool doItems(int thread, int step, int from, int to, int by)
+    bool doItems(int thread, int step, int from, int to, int by, Held held)
     {
-        std::atomic<int64_t> &stored = m_stored[size_t(thread)].count;
+        ThreadState &self = m_threadStates[size_t(thread)];
         try {
             for (int i = from; i != to && !m_ended.load(std::memory_order_relaxed); i += by) {
                 std::atomic<uint32_t> &awaited = m_awaited[size_t(i)];
-                if (awaited.load(std::memory_order_acquire) != uint32_t(step))
+                if (awaited.load(std::memory_order_acquire) != uint32_t(step)
+                    || (held == Held::Skipped && heldByAnother(thread, computingCode(step, i))))
                     continue;
+                self.computing.store(computingCode(step, i), std::memory_order_relaxed);
                 ItemCommit commit(awaited, uint32_t(step));
                 m_work(step, i, commit);
                 if (commit.stored())
-                    stored.store(stored.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+                    self.stored.store(self.stored.load(std::memory_order_relaxed) + 1, std::memory_order_release);
             }
         } catch (...) {
             fail();
             return false;
         }
+        self.computing.store(-1, std::memory_order_relaxed);
         return true;
+    }
+
+    static int64_t computingCode(int step, int item) { return int64_t(step) << 32 | item; }
+
+    bool heldByAnother(int thread, int64_t code) const
+    {
+        for (int t = 0; t < m_threads; ++t)
+            if (t != thread && m_threadStates[size_t(t)].computing.load(std::memory_order_relaxed) == code)
+                return true;
+        return false;
     }
 
     // Closes `step` once its every item is stored, on one thread only.
     void closeIfStored(int step)
     {
         int64_t stored = 0;
-        for (const StoredCount &c : m_stored)
-            stored += c.count.load(std::memory_order_acquire);
+        for (const ThreadState &t : m_threadStates)
+            stored += t.stored.load(std::memory_order_acquire);
         int closing = step;
         if (!m_ended.load(std::memory_order_relaxed) && stored == int64_t(step + 1) * m_items
             && m_closed.compare_exchange_strong(closing, step + 1, std::memory_order_acq_rel))
@@ -146,19 +170,26 @@ private:
         publish(m_steps);
     }
 
-    // Waits until a step after `step` is open or the steps ended, closing
-    // `step` if the thread that stored its last item was held back before
-    // it could; returns the ticket to take from.
-    uint64_t waitPast(int step)
+    // Waits until a step after `step` is open or the steps ended; meanwhile
+    // does the items that held-back threads hold, and closes `step` if the
+    // thread that stored its last item was held back before it could.
+    // Returns the ticket to take from.
+    uint64_t waitPast(int thread, int step)
     {
         const auto open = [this] { return stepOf(m_next.load(std::memory_order_acquire)); };
-        const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+        const auto start = std::chrono::steady_clock::now();
+        bool heldDone = false;
         for (int spins = 1; open() == step; ++spins) {
             relax();
             if (spins % 64 != 0)
                 continue;
             closeIfStored(step);
-            if (std::chrono::steady_clock::now() > spinUntil) {
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (!heldDone && waited > kHeldBackAfter) {
+                heldDone = true;
+                if (doItems(thread, step, m_items - 1, -1, -1, Held::Done))
+                    closeIfStored(step);
+            } else if (waited > kSpinBeforeSleep) {
                 // m_published changes after m_next, so the wait cannot miss it.
                 const uint32_t seen = m_published.load(std::memory_order_acquire);
                 if (open() == step)
@@ -168,9 +199,10 @@ private:
         return m_next.load(std::memory_order_acquire);
     }
 
-    // A thread's count of items stored, alone on its cache line.
-    struct alignas(64) StoredCount {
-        std::atomic<int64_t> count{0};
+    // What a thread shows the others, alone on its cache line.
+    struct alignas(64) ThreadState {
+        std::atomic<int64_t> stored{0};   // items stored, all steps together
+        std::atomic<int64_t> computing{-1};  // the step and item being computed, if any (computingCode)
     };
 
     const int m_steps, m_items, m_threads, m_smallestBlock;
@@ -186,7 +218,7 @@ private:
     std::atomic<bool> m_ended{false};
     // The step each item awaits.
     std::vector<std::atomic<uint32_t>> m_awaited;
-    std::vector<StoredCount> m_stored;
+    std::vector<ThreadState> m_threadStates;
     int m_completed = 0;
     std::exception_ptr m_failure;
     std::mutex m_failureLock;
