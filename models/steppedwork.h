@@ -38,7 +38,8 @@ private:
 };
 
 // Does item `item` of step `step` (0, 1, ...): reads what earlier steps
-// stored, computes, and writes only through `commit`. A thread the system
+// stored, computes, and writes only through `commit`, never over what a step
+// reads (a history keeps each step's outcome apart). A thread the system
 // holds back may find its item done again meanwhile by a free one; only the
 // first store counts, so the work must give the same outcome on any thread.
 using StepWork = std::function<void(int step, int item, ItemCommit &commit)>;
@@ -49,10 +50,10 @@ using StepWork = std::function<void(int step, int item, ItemCommit &commit)>;
 using AfterStep = std::function<bool(int step)>;
 
 // Runs `steps` steps over `items` items on `threads` threads, the calling one
-// included; the others start once for the whole call. Whichever thread is
-// free takes the next block of a step; once none is left, it does the items
-// still awaited from the last one back, so a thread the system holds back
-// delays nobody. Returns the steps completed: all of them unless afterStep
+// included; the others start once for the whole call. Each thread does its
+// share of a step's items, then the others' still awaited, so that the
+// threads finish a step together and one the system holds back delays
+// nobody. Returns the steps completed: all of them unless afterStep
 // stopped earlier. An exception from work or afterStep ends the steps and is
 // rethrown here once every thread has stopped.
 int runInSteps(int steps, int items, int threads, const StepWork &work, const AfterStep &afterStep);

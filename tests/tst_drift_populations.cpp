@@ -364,28 +364,29 @@ void TestDriftPopulations::stepsFollowOneAnother()
     QFETCH(int, items);
     QFETCH(int, threads);
     constexpr int steps = 50;
-    std::vector<int> stepsDone(size_t(items), 0);
+    // stepsDone[s][i]: item i's count of steps done, as step s left it.
+    std::vector<std::vector<int>> stepsDone(steps + 1, std::vector<int>(size_t(items), 0));
     std::atomic<int> storing{0}, faults{0};
     QList<int> after;
     const StepWork work = [&](int step, int i, ItemCommit &commit) {
-        const int before = stepsDone[size_t(i)];
+        const int before = stepsDone[size_t(step)][size_t(i)];
         commit([&] {
             ++storing;
             if (before != step)
                 ++faults;
-            stepsDone[size_t(i)] = before + 1;
+            stepsDone[size_t(step) + 1][size_t(i)] = before + 1;
             --storing;
         });
     };
     const AfterStep afterStep = [&](int step) {
-        if (storing != 0 || std::count(stepsDone.begin(), stepsDone.end(), step + 1) != items)
+        const std::vector<int> &done = stepsDone[size_t(step) + 1];
+        if (storing != 0 || std::count(done.begin(), done.end(), step + 1) != items)
             ++faults;
         after << step;
         return true;
     };
     QCOMPARE(runInSteps(steps, items, threads, work, afterStep), steps);
     QCOMPARE(faults.load(), 0);
-    QCOMPARE(std::count(stepsDone.begin(), stepsDone.end(), steps), items);
     QList<int> everyStep;
     for (int s = 0; s < steps; ++s)
         everyStep << s;
