@@ -9,10 +9,11 @@
 
 namespace {
 
-// How long a thread with nothing left in a step lets the others finish the
-// items they compute before it does them too: far longer than an item takes,
-// far shorter than the system holds a thread back.
-constexpr auto kHeldBackAfter = std::chrono::microseconds(10);
+// How long a thread done with its share of a step lets the others finish
+// theirs before it helps: about a few items' time, far shorter than the
+// system holds a thread back. Helping at once would take from the others the
+// cache lines they are storing to.
+constexpr auto kHelpAfter = std::chrono::microseconds(2);
 // How long it spins before it sleeps. A step usually follows within
 // microseconds; sleeping and waking would cost more than a small step's work.
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(40);
@@ -38,17 +39,9 @@ public:
     {
         const int from = thread * m_items / m_threads, to = (thread + 1) * m_items / m_threads;
         for (int step = m_open.load(std::memory_order_acquire); step < m_steps; step = waitPast(thread, step)) {
-            bool done = true;
-            for (int i = from; i < to && done; ++i)
-                done = doItem(thread, step, i, Held::Done);
-            closeIfStored(step);
-            // From the end of the share before, back: its thread does it
-            // forward, and they meet midway. An item another thread is
-            // computing is left to it for now.
-            for (int k = 1; k <= m_items - (to - from) && done; ++k)
-                done = doItem(thread, step, (from - k + m_items) % m_items, Held::Skipped);
-            if (!done)
-                return;
+            for (int i = from; i < to; ++i)
+                if (!doItem(thread, step, i))
+                    return;
             closeIfStored(step);
         }
     }
@@ -57,20 +50,14 @@ public:
     std::exception_ptr failure() const { return m_failure; }
 
 private:
-    // Whether an item that another thread is computing is done too.
-    enum class Held { Skipped, Done };
-
     // Does item i if it still awaits `step` (and the steps go on); false when
     // the work failed.
-    bool doItem(int thread, int step, int i, Held held)
+    bool doItem(int thread, int step, int i)
     {
         std::atomic<uint32_t> &awaited = m_awaited[size_t(i)].step;
         if (awaited.load(std::memory_order_acquire) != uint32_t(step)
-            || m_open.load(std::memory_order_relaxed) >= m_steps
-            || (held == Held::Skipped && heldByAnother(thread, computingCode(step, i))))
+            || m_open.load(std::memory_order_relaxed) >= m_steps)
             return true;
-        ThreadState &self = m_threadStates[size_t(thread)];
-        self.computing.store(computingCode(step, i), std::memory_order_relaxed);
         ItemCommit commit(awaited, uint32_t(step));
         try {
             m_work(step, i, commit);
@@ -78,19 +65,11 @@ private:
             fail();
             return false;
         }
-        if (commit.stored())
-            self.stored.store(self.stored.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        if (commit.stored()) {
+            std::atomic<int64_t> &stored = m_threadStates[size_t(thread)].stored;
+            stored.store(stored.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        }
         return true;
-    }
-
-    static int64_t computingCode(int step, int item) { return int64_t(step) << 32 | item; }
-
-    bool heldByAnother(int thread, int64_t code) const
-    {
-        for (int t = 0; t < m_threads; ++t)
-            if (t != thread && m_threadStates[size_t(t)].computing.load(std::memory_order_relaxed) == code)
-                return true;
-        return false;
     }
 
     // Closes `step` once its every item is stored, on one thread only.
@@ -139,28 +118,43 @@ private:
         open(m_steps);
     }
 
+    // Does the items of `step` still awaited, from the end of the share
+    // before this thread's back: that share's thread does it forward, and
+    // they meet midway, where both may compute an item. An item that a
+    // held-back thread was computing is thus done too. False when the work
+    // failed.
+    bool help(int thread, int step)
+    {
+        const int from = thread * m_items / m_threads, to = (thread + 1) * m_items / m_threads;
+        for (int k = 1; k <= m_items - (to - from); ++k)
+            if (!doItem(thread, step, (from - k + m_items) % m_items))
+                return false;
+        closeIfStored(step);
+        return true;
+    }
+
     // Waits until a step after `step` is open or the steps ended, and
-    // returns it; meanwhile does the items that held-back threads compute,
-    // and closes `step` if the thread that stored its last item was held
-    // back before it could.
+    // returns it. Meanwhile helps with the items still awaited, and closes
+    // `step` if the thread that stored its last item was held back before
+    // it could.
     int waitPast(int thread, int step)
     {
         const auto start = std::chrono::steady_clock::now();
-        bool heldDone = false;
+        bool helped = false;
         for (int spins = 1; m_open.load(std::memory_order_acquire) == step; ++spins) {
             relax();
-            if (spins % 64 != 0)
+            if (spins % 16 != 0)
                 continue;
-            closeIfStored(step);
             const auto waited = std::chrono::steady_clock::now() - start;
-            if (!heldDone && waited > kHeldBackAfter) {
-                heldDone = true;
-                for (int i = m_items - 1; i >= 0; --i)
-                    if (!doItem(thread, step, i, Held::Done))
-                        return m_steps;
-                closeIfStored(step);
+            if (!helped && waited > kHelpAfter) {
+                helped = true;
+                if (!help(thread, step))
+                    return m_steps;
             } else if (waited > kSpinBeforeSleep) {
+                closeIfStored(step);
                 m_open.wait(step, std::memory_order_acquire);
+            } else if (spins % 256 == 0) {
+                closeIfStored(step);
             }
         }
         return m_open.load(std::memory_order_acquire);
@@ -171,10 +165,10 @@ private:
     struct alignas(64) Awaited {
         std::atomic<uint32_t> step{0};
     };
-    // What a thread shows the others, alone on its cache line.
+    // A thread's count of items stored, all steps together, alone on its
+    // cache line.
     struct alignas(64) ThreadState {
-        std::atomic<int64_t> stored{0};      // items stored, all steps together
-        std::atomic<int64_t> computing{-1};  // the step and item being computed, if any (computingCode)
+        std::atomic<int64_t> stored{0};
     };
 
     const int m_steps, m_items, m_threads;
