@@ -38,7 +38,11 @@ public:
     void take(int thread)
     {
         const int from = thread * m_items / m_threads, to = (thread + 1) * m_items / m_threads;
-        for (int step = m_open.load(std::memory_order_acquire); step < m_steps; step = waitPast(thread, step)) {
+        // Whether the others were late at the last step: while the system
+        // holds one of them back, help at once.
+        bool othersLate = false;
+        for (int step = m_open.load(std::memory_order_acquire); step < m_steps;
+             step = waitPast(thread, step, othersLate)) {
             for (int i = from; i < to; ++i)
                 if (!doItem(thread, step, i))
                     return;
@@ -134,18 +138,24 @@ private:
     }
 
     // Waits until a step after `step` is open or the steps ended, and
-    // returns it. Meanwhile helps with the items still awaited, and closes
-    // `step` if the thread that stored its last item was held back before
-    // it could.
-    int waitPast(int thread, int step)
+    // returns it. Meanwhile helps with the items still awaited, at once when
+    // the others were late at the last step, and tells whether they were
+    // late at this one; closes `step` if the thread that stored its last
+    // item was held back before it could.
+    int waitPast(int thread, int step, bool &othersLate)
     {
         const auto start = std::chrono::steady_clock::now();
-        bool helped = false;
+        bool helped = othersLate;
+        if (helped && !help(thread, step))
+            return m_steps;
+        othersLate = false;
         for (int spins = 1; m_open.load(std::memory_order_acquire) == step; ++spins) {
             relax();
             if (spins % 16 != 0)
                 continue;
             const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited > kHelpAfter)
+                othersLate = true;
             if (!helped && waited > kHelpAfter) {
                 helped = true;
                 if (!help(thread, step))
