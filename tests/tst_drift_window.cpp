@@ -45,6 +45,17 @@ struct Drift {
         controls.values = {{"nomall1", "A"}, {"nomall2", "a"}, {"nbgen", nbgen}, {"effectif", effectif}, {"f0", f0}};
     }
     QString result(const char *name) const { return results.values.value(QLatin1String(name)); }
+    // The loss sentence the newest curve calls for, read from the curve alone
+    // (empty when neither allele disappears by generation 100).
+    QString lossFromCurve() const
+    {
+        for (int g = 1; g <= 100; ++g) {
+            const double p = window.store.courbes[0][g];
+            if (p == 0.0 || p == 1.0)
+                return QStringLiteral("L'allèle '%1' a disparu à la %2ème génération.").arg(p == 0.0 ? "A" : "a").arg(g);
+        }
+        return {};
+    }
 };
 
 } // namespace
@@ -90,11 +101,13 @@ void DriftWindowTest::publishesInOrder()
 {
     Drift d;
     d.window.affichecourbeClick();
+    const QString loss = d.lossFromCurve();
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
-    if (!d.result("dispa").isEmpty())
+    if (!loss.isEmpty())
         expected << "dispa";
     expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
     QCOMPARE(d.results.writes, expected);
+    QCOMPARE(d.result("dispa"), loss);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
     QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
@@ -139,7 +152,7 @@ void DriftWindowTest::shortGraphStillReportsGeneration100()
     const double last = d.window.store.courbes[0][100];
     QVERIFY(last == 0.0 || last == 1.0);
     QCOMPARE(d.result("ff11"), last == 1.0 ? QStringLiteral("1") : QStringLiteral("0"));
-    QVERIFY(d.result("dispa").startsWith(last == 1.0 ? "L'allèle 'a'" : "L'allèle 'A'"));
+    QCOMPARE(d.result("dispa"), d.lossFromCurve());
     for (int g = 0; g <= 100; ++g) {
         const double p = d.window.store.courbes[0][g];
         QVERIFY(p == 0.0 || p == 0.5 || p == 1.0);
@@ -331,11 +344,13 @@ void DriftWindowTest::populationsField()
         QCOMPARE(d.window.store.holdsCurve(r), r <= populations);
     if (populations == 1) {
         // Exactly the single run's messages, with no tally.
+        const QString loss = d.lossFromCurve();
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
-        if (!d.result("dispa").isEmpty())
+        if (!loss.isEmpty())
             expected << "dispa";
         expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
         QCOMPARE(d.results.writes, expected);
+        QCOMPARE(d.result("dispa"), loss);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
         QVERIFY(!d.results.writes.contains("fi11"));

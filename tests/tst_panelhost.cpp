@@ -638,8 +638,9 @@ void TestPanelHost::textScrollsVisiblyAndByKeyboard()
     auto *bar = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollBar"));
     QVERIFY(bar);
     QQuickItem *view = bar->parentItem();
-    if (view->property("contentHeight").toReal() <= view->height() + 1)
-        QSKIP("the text fits at this size");
+    // What follows needs a text taller than its quadrant, as the shipped texts are.
+    QVERIFY2(view->property("contentHeight").toReal() > view->height() + 1,
+             "the text fits at this size: test the scrolling at a smaller one");
     auto *handle = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollHandle"));
     QVERIFY(handle);
     QTRY_VERIFY(bar->isVisible() && handle->isVisible() && handle->opacity() >= 0.7);

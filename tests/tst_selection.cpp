@@ -110,12 +110,23 @@ void SelectionTest::refusals_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << RunWarnings::kZeroFitness;
-    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << RunWarnings::kZeroFitness;
-    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << RunWarnings::kSingleAllele;
-    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
-    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
-    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"} << RunWarnings::kOverflow;
+    // The texts the pupil reads, written out here rather than taken from the
+    // constants, so that a slip in a constant fails; lines break on a lone CR.
+    const QString zeroFitness = QStringLiteral("Les 3 valeurs sélectives sont nulles !\r"
+                                               "La simulation n'est pas possible ...");
+    const QString singleAllele = QStringLiteral("Il n'y a qu'un seul allèle dans la population\r"
+                                                "l'autre ayant une fréquence nulle).\r"
+                                                "La simulation n'a pas d'intérêt ...");
+    const QString generations = QStringLiteral("Le nombre de générations doit être compris entre 1 et 200.");
+    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << zeroFitness;
+    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << zeroFitness;
+    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << singleAllele;
+    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << generations;
+    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << generations;
+    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"}
+                              << QStringLiteral("Avec ces valeurs sélectives, les calculs dépasseraient les limites "
+                                                "des nombres de l'ordinateur.\rChoisissez des valeurs sélectives "
+                                                "plus petites.");
 }
 
 void SelectionTest::refusals()
@@ -133,7 +144,6 @@ void SelectionTest::refusals()
     QCOMPARE(s.window.store.courbes[0][5], 0.123);
     QVERIFY(!s.window.store.holdsCurve(1));
     QCOMPARE(s.window.nbgen, inputs[0].toInt());  // the fields keep what was read
-    QVERIFY(RunWarnings::kSingleAllele.contains(QStringLiteral("population\rl'autre")));
 }
 
 void SelectionTest::runWhileRazWritesOnlyLabels()
