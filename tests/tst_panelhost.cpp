@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPalette>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -164,8 +163,6 @@ private slots:
     void textContrast();
     void textScrollsVisiblyAndByKeyboard_data();
     void textScrollsVisiblyAndByKeyboard();
-    void screenshots_data();
-    void screenshots();
     void aboutPage();
 };
 
@@ -754,55 +751,6 @@ void TestPanelHost::textContrast()
     QVERIFY(texts >= 5);
 }
 
-void TestPanelHost::screenshots_data()
-{
-    if (qEnvironmentVariableIsEmpty("BRALUNE_PANEL_SHOTS"))
-        QSKIP("BRALUNE_PANEL_SHOTS not set");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<Values>("values");
-    const Values selection = {{"noma1", "A :"}, {"noma2", "a :"}, {"nom11", "A//A :"}, {"nom12", "A//a :"},
-                              {"nom22", "a//a :"}, {"fi1", "0.5"}, {"fi2", "0.5"}, {"fi11", "0.25"},
-                              {"fi12", "0.5"}, {"fi22", "0.25"}, {"wi", "0.95"}, {"ff1", "0.995"},
-                              {"ff2", "0.005"}, {"ff11", "0.99"}, {"ff12", "0.01"}, {"ff22", "0"},
-                              {"wf", "1"}};
-    const Values drift = {{"nom11", "A//A :"}, {"nom12", "A//a :"}, {"nom22", "a//a :"},
-                          {"fi11", "0.25"}, {"fi12", "0.5"}, {"fi22", "0.25"}, {"ff11", "1"},
-                          {"ff12", "0"}, {"ff22", "0"},
-                          {"dispa", QString::fromUtf8("L'allèle 'a' a disparu à la 37ème génération.")}};
-    for (const QSize size : {QSize(512, 376), QSize(960, 540), QSize(500, 330)}) {
-        const QString tag = QString("_%1x%2").arg(size.width()).arg(size.height());
-        for (const char *name : {"controles", "controles_derive", "texte", "texte_derive"})
-            QTest::newRow(qPrintable(name + tag)) << QString(name) + ".qml" << size << Values{};
-        QTest::newRow(qPrintable("result" + tag)) << "result.qml" << size << selection;
-        QTest::newRow(qPrintable("result_derive" + tag)) << "result_derive.qml" << size << drift;
-        QTest::newRow(qPrintable("result_empty" + tag)) << "result.qml" << size << Values{};
-        QTest::newRow(qPrintable("missing" + tag)) << "classe/seconde/sciences/panneaux/absent/controles_derive.qml" << size << Values{};
-    }
-}
-
-// Pictures of the panels for a person to look at; only when BRALUNE_PANEL_SHOTS
-// names the folder to write them to.
-void TestPanelHost::screenshots()
-{
-    const QString folder = qEnvironmentVariable("BRALUNE_PANEL_SHOTS");
-    QFETCH(QString, file);
-    QFETCH(QSize, size);
-    QFETCH(Values, values);
-    ShownPanel panel(anim(file), size);
-    QPalette teal;
-    teal.setColor(QPalette::Window, QColor(0, 128, 128));
-    panel.window.setPalette(teal);
-    panel.window.setAutoFillBackground(true);
-    for (const auto &[name, value] : values)
-        panel.host.SetVariable(name, value);
-    QTest::qWait(900);
-    QVERIFY(QDir().mkpath(folder));
-    const QImage shot = panel.host.quickWidget() ? panel.host.quickWidget()->grabFramebuffer()
-                                                 : panel.window.grab().toImage();
-    QVERIFY(shot.save(folder + "/" + QTest::currentDataTag() + ".png"));
-}
-
 // The About page is self-contained French HTML that QTextBrowser shows as written.
 void TestPanelHost::aboutPage()
 {
@@ -822,14 +770,6 @@ void TestPanelHost::aboutPage()
                                "Conçu et développé par l'équipe Bralune",
                                "Logiciel libre distribué sous licence GPL version 3 ou ultérieure."})
         QVERIFY2(text.contains(QString::fromUtf8(needed)), needed);
-
-    const QString folder = qEnvironmentVariable("BRALUNE_PANEL_SHOTS");
-    if (!folder.isEmpty()) {
-        browser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(browser.grab().save(folder + "/auteurkv.png"));
-    }
 }
 
 void TestPanelHost::nativePluginsRefused_data()
