@@ -115,6 +115,35 @@ QString resultLine(QmlPanelHost &results, const char *label, const char *initial
            + results.GetVariable(QLatin1String(final));
 }
 
+QString describe(QAccessibleInterface *iface)
+{
+    if (!iface)
+        return QStringLiteral("nothing");
+    const char *type = iface->object() ? iface->object()->metaObject()->className() : "?";
+    return QStringLiteral("%1 « %2 »").arg(QLatin1String(type), iface->text(QAccessible::Name));
+}
+
+// The objects under root that do not name as their parent the object they
+// were reached from, or that it does not list at their index: a screen
+// reader climbs from the focus to the window through these links.
+QStringList strayObjects(QAccessibleInterface *root)
+{
+    QStringList strays;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child) {
+            strays << QStringLiteral("child %1 of %2 is missing").arg(i).arg(describe(root));
+            continue;
+        }
+        if (child->parent() != root || root->indexOfChild(child) != i)
+            strays << QStringLiteral("%1, child %2 of %3, names %4 as its parent, which puts it at %5")
+                          .arg(describe(child)).arg(i).arg(describe(root), describe(child->parent()))
+                          .arg(root->indexOfChild(child));
+        strays << strayObjects(child);
+    }
+    return strays;
+}
+
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *target = QApplication::focusWidget();
@@ -135,6 +164,8 @@ private slots:
     void keyboardOnlyLesson();
     void escapeClosesBoxes();
     void tableHoldsTheStoredValues();
+    void everyObjectKnowsItsParent_data();
+    void everyObjectKnowsItsParent();
 };
 
 void AccessibilityTest::initTestCase()
@@ -464,6 +495,40 @@ void AccessibilityTest::tableHoldsTheStoredValues()
              QString::fromStdString(shortestDecimal(window.store.courbes[4][1], ',') + "\n"
                                     + shortestDecimal(window.store.courbes[4][2], ',') + "\n"));
     dialog->reject();
+}
+
+void AccessibilityTest::everyObjectKnowsItsParent_data()
+{
+    QTest::addColumn<bool>("drift");
+    QTest::newRow("selection") << false;
+    QTest::newRow("drift") << true;
+}
+
+// From the application down, each object names as its parent the one that
+// lists it, the panels' items too; from the focused field up, the way leads
+// through the window to the application.
+void AccessibilityTest::everyObjectKnowsItsParent()
+{
+    QFETCH(bool, drift);
+    Windows w;
+    SimulationWindow &window = w.window(drift);
+    Windows::activate(window);
+    window.Construirelacourbe1Click();  // the results panel filled
+
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    const QStringList strays = strayObjects(application);
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
+
+    QTRY_VERIFY(window.FlashBut->quickWidget()->hasFocus());
+    QAccessibleInterface *field = focused();
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Allèle 1"));
+    QVERIFY(tree(qApp).contains(field));  // the panels' items were in the walk
+    QList<QAccessibleInterface *> ancestors;
+    for (QAccessibleInterface *up = field->parent(); up && ancestors.size() < 100; up = up->parent())
+        ancestors << up;
+    QVERIFY(ancestors.contains(QAccessible::queryAccessibleInterface(window.FlashBut->quickWidget())));
+    QVERIFY(ancestors.contains(QAccessible::queryAccessibleInterface(&window)));
+    QCOMPARE(ancestors.last(), application);
 }
 
 QTEST_MAIN(AccessibilityTest)
