@@ -1,6 +1,7 @@
 // What a screen reader finds in the windows, read through Qt's accessibility
 // interfaces as the AT-SPI bridge reads them; the keyboard-only lesson; the
 // table of values.
+#include "accessibletree.h"
 #include "curvedescription.h"
 #include "drawingsurface.h"
 #include "program.h"
@@ -113,35 +114,6 @@ QString resultLine(QmlPanelHost &results, const char *label, const char *initial
     return results.GetVariable(QLatin1String(label)) + QStringLiteral(" génération initiale ")
            + results.GetVariable(QLatin1String(initial)) + QStringLiteral(", génération finale ")
            + results.GetVariable(QLatin1String(final));
-}
-
-QString describe(QAccessibleInterface *iface)
-{
-    if (!iface)
-        return QStringLiteral("nothing");
-    const char *type = iface->object() ? iface->object()->metaObject()->className() : "?";
-    return QStringLiteral("%1 « %2 »").arg(QLatin1String(type), iface->text(QAccessible::Name));
-}
-
-// The objects under root that do not name as their parent the object they
-// were reached from, or that it does not list at their index: a screen
-// reader climbs from the focus to the window through these links.
-QStringList strayObjects(QAccessibleInterface *root)
-{
-    QStringList strays;
-    for (int i = 0; i < root->childCount(); ++i) {
-        QAccessibleInterface *child = root->child(i);
-        if (!child) {
-            strays << QStringLiteral("child %1 of %2 is missing").arg(i).arg(describe(root));
-            continue;
-        }
-        if (child->parent() != root || root->indexOfChild(child) != i)
-            strays << QStringLiteral("%1, child %2 of %3, names %4 as its parent, which puts it at %5")
-                          .arg(describe(child)).arg(i).arg(describe(root), describe(child->parent()))
-                          .arg(root->indexOfChild(child));
-        strays << strayObjects(child);
-    }
-    return strays;
 }
 
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -516,7 +488,7 @@ void AccessibilityTest::everyObjectKnowsItsParent()
     window.Construirelacourbe1Click();  // the results panel filled
 
     QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
-    const QStringList strays = strayObjects(application);
+    const QStringList strays = accessibletree::strayObjects(application);
     QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
 
     QTRY_VERIFY(window.FlashBut->quickWidget()->hasFocus());
