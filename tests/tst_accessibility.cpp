@@ -1,6 +1,7 @@
 // What a screen reader finds in the windows, read through Qt's accessibility
 // interfaces as the AT-SPI bridge reads them; the keyboard-only lesson; the
 // table of values.
+#include "accessibletree.h"
 #include "curvedescription.h"
 #include "drawingsurface.h"
 #include "program.h"
@@ -135,6 +136,8 @@ private slots:
     void keyboardOnlyLesson();
     void escapeClosesBoxes();
     void tableHoldsTheStoredValues();
+    void everyObjectKnowsItsParent_data();
+    void everyObjectKnowsItsParent();
 };
 
 void AccessibilityTest::initTestCase()
@@ -464,6 +467,40 @@ void AccessibilityTest::tableHoldsTheStoredValues()
              QString::fromStdString(shortestDecimal(window.store.courbes[4][1], ',') + "\n"
                                     + shortestDecimal(window.store.courbes[4][2], ',') + "\n"));
     dialog->reject();
+}
+
+void AccessibilityTest::everyObjectKnowsItsParent_data()
+{
+    QTest::addColumn<bool>("drift");
+    QTest::newRow("selection") << false;
+    QTest::newRow("drift") << true;
+}
+
+// From the application down, each object names as its parent the one that
+// lists it, the panels' items too; from the focused field up, the way leads
+// through the window to the application.
+void AccessibilityTest::everyObjectKnowsItsParent()
+{
+    QFETCH(bool, drift);
+    Windows w;
+    SimulationWindow &window = w.window(drift);
+    Windows::activate(window);
+    window.Construirelacourbe1Click();  // the results panel filled
+
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    const QStringList strays = accessibletree::strayObjects(application);
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
+
+    QTRY_VERIFY(window.FlashBut->quickWidget()->hasFocus());
+    QAccessibleInterface *field = focused();
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Allèle 1"));
+    QVERIFY(tree(qApp).contains(field));  // the panels' items were in the walk
+    QList<QAccessibleInterface *> ancestors;
+    for (QAccessibleInterface *up = field->parent(); up && ancestors.size() < 100; up = up->parent())
+        ancestors << up;
+    QVERIFY(ancestors.contains(QAccessible::queryAccessibleInterface(window.FlashBut->quickWidget())));
+    QVERIFY(ancestors.contains(QAccessible::queryAccessibleInterface(&window)));
+    QCOMPARE(ancestors.last(), application);
 }
 
 QTEST_MAIN(AccessibilityTest)

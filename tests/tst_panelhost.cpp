@@ -1,5 +1,8 @@
 #include "qmlpanelhost.h"
 
+#include "accessibletree.h"
+
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -164,6 +167,8 @@ private slots:
     void textScrollsVisiblyAndByKeyboard_data();
     void textScrollsVisiblyAndByKeyboard();
     void aboutPage();
+    void itemsLeadUpToTheView_data();
+    void itemsLeadUpToTheView();
 };
 
 namespace {
@@ -837,6 +842,56 @@ void TestPanelHost::scriptsImagesAndComponentsFromThePanelFolder()
     QCOMPARE(host.GetVariable(QStringLiteral("script")), QStringLiteral("depuis le script"));
     QCOMPARE(host.GetVariable(QStringLiteral("part")), QStringLiteral("pièce"));
     QCOMPARE(host.GetVariable(QStringLiteral("image")), QStringLiteral("prête"));
+}
+
+void TestPanelHost::itemsLeadUpToTheView_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("topItems");
+    // A line a screen reader reads, named by its text.
+    const QByteArray line = "Accessible.role: Accessible.StaticText; Accessible.name: text";
+    QTest::newRow("items among plain items")
+        << "import QtQuick\nItem { Column { Text { text: 'un'; " + line + " }"
+               " Item { Text { text: 'deux'; " + line + " } } } }"
+        << QStringList({"un", "deux"});
+    QTest::newRow("a named root")
+        << "import QtQuick\nRectangle { Accessible.role: Accessible.Pane; Accessible.name: 'racine';"
+               " Text { text: 'un'; " + line + " } }"
+        << QStringList({"racine"});
+    // Items made once the document runs, as a Repeater or a script makes them.
+    QTest::newRow("items made later")
+        << "import QtQuick\nItem { function add() { Qt.createQmlObject(\"import QtQuick; Text { text: 'trois'; "
+               + line + " }\", column) }"
+               " Column { id: column; Repeater { model: 2; Text { text: 'ligne ' + index; " + line + " } } } }"
+        << QStringList({"ligne 0", "ligne 1", "trois"});
+}
+
+// Whatever the document, its accessible items sit under the view: each
+// names as its parent the object that lists it, up to the view.
+void TestPanelHost::itemsLeadUpToTheView()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, topItems);
+    QTemporaryDir dir;
+    writeFile(dir.path(), "panel.qml", document);
+    QmlPanelHost host;
+    host.Movie(dir.filePath("panel.qml"));
+    QVERIFY2(host.errorText().isEmpty(), qPrintable(host.errorText()));
+    if (host.rootObject()->metaObject()->indexOfMethod("add()") >= 0)
+        QVERIFY(QMetaObject::invokeMethod(host.rootObject(), "add"));
+
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(host.quickWidget());
+    const QStringList strays = accessibletree::strayObjects(view);
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
+    // One unnamed filler between the view and the document's items.
+    QCOMPARE(view->childCount(), 1);
+    QAccessibleInterface *frame = view->child(0);
+    QCOMPARE(frame->role(), QAccessible::Client);
+    QCOMPARE(frame->text(QAccessible::Name), QString());
+    QStringList names;
+    for (int i = 0; i < frame->childCount(); ++i)
+        names << frame->child(i)->text(QAccessible::Name);
+    QCOMPARE(names, topItems);
 }
 
 QTEST_MAIN(TestPanelHost)
