@@ -137,7 +137,7 @@ PanelFrame {
         // (read with the field's name when it takes the focus).
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: numberHint.implicitHeight + panel.u * 0.5
+            implicitHeight: numberHint.implicitHeight + panel.u * 0.3
             visible: numberHint.text !== ""
             radius: panel.u * 0.3
             color: "#fff4c7"
@@ -147,16 +147,15 @@ PanelFrame {
             Text {
                 id: numberHint
                 anchors.fill: parent
-                anchors.leftMargin: panel.u * 0.5
-                anchors.rightMargin: panel.u * 0.5
+                anchors.leftMargin: panel.u * 0.4
+                anchors.rightMargin: panel.u * 0.4
                 verticalAlignment: Text.AlignVCenter
                 text: panel.firstProblem()
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
                 textFormat: Text.PlainText
                 color: "#5c1010"
-                font.pixelSize: panel.u * 0.9
-                font.bold: true
+                font.pixelSize: panel.u * 0.8
                 wrapMode: Text.WordWrap
             }
         }

@@ -56,7 +56,7 @@ FocusScope {
             return ""
         const kindOfNumber = kind === "integer" ? "un nombre entier" : "un nombre"
         return what === "range"
-               ? shortName + "\u00a0: nombre hors limites, écrivez par exemple " + example
+               ? shortName + "\u00a0: nombre hors limites, par exemple " + example
                : shortName + "\u00a0: écrivez " + kindOfNumber + ", par exemple " + example
     }
 

@@ -707,11 +707,11 @@ void TestPanelHost::refusedNumberBlocksLaunch_data()
     row("w22 written with a comma", "controles.qml", "w22", "0,8", false,
         "Valeur sélective a//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
     row("mu21 too large", "controles.qml", "mu21", "1e999", true,
-        "Taux de mutation a\u00a0→\u00a0A\u00a0: nombre hors limites, écrivez par exemple 0.0001");
+        "Taux de mutation a\u00a0→\u00a0A\u00a0: nombre hors limites, par exemple 0.0001");
     row("drift f0 two points", "controles_derive.qml", "f0", "0.5.", false,
         "Fréquence initiale\u00a0: écrivez un nombre, par exemple 0.5");
     row("drift effectif beyond 32 bits", "controles_derive.qml", "effectif", "3000000000", false,
-        "Effectif de la population\u00a0: nombre hors limites, écrivez par exemple 50");
+        "Effectif de la population\u00a0: nombre hors limites, par exemple 50");
     row("drift nbgen empty", "controles_derive.qml", "nbgen", " ", false,
         "Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
     row("drift nbpop a word", "controles_derive.qml", "nbpop", "dix", false,
@@ -868,17 +868,27 @@ void TestPanelHost::fieldsHoldTheirLongestValues()
 void TestPanelHost::textContrast_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("refused");  // a field left with a word before a launch
     for (const char *file : {"controles.qml", "controles_derive.qml", "texte.qml", "texte_derive.qml", "result.qml",
                              "result_derive.qml"})
-        QTest::newRow(file) << QString::fromLatin1(file);
+        QTest::newRow(file) << QString::fromLatin1(file) << QString();
+    QTest::newRow("controles.qml, hint shown") << "controles.qml" << "f0";
+    QTest::newRow("controles_derive.qml, hint in the optional box") << "controles_derive.qml" << "w11";
 }
 
-// Every text of a shipped panel, results written, keeps a contrast of at
-// least 4.5:1 with what is behind it.
+// Every text of a shipped panel, results written or a hint shown, keeps a
+// contrast of at least 4.5:1 with what is behind it.
 void TestPanelHost::textContrast()
 {
     QFETCH(QString, file);
+    QFETCH(QString, refused);
     ShownPanel panel(anim(file));
+    if (!refused.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+        panel.host.SetVariable(refused, QStringLiteral("abc"));
+        QTest::keyClick(panel.host.quickWidget(), Qt::Key_Return);
+        QVERIFY(panel.root()->property("extraOpen").toBool() == (refused == "w11"));
+    }
     QObject *root = panel.host.rootObject();
     const QMetaObject *meta = root->metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
