@@ -134,6 +134,7 @@ private slots:
     void screenReaderReadsEachWindow();
     void noInternalNameIsAnnounced();
     void keyboardOnlyLesson();
+    void numberHintReadAndMendedByKeyboard();
     void escapeClosesBoxes();
     void tableHoldsTheStoredValues();
     void everyObjectKnowsItsParent_data();
@@ -387,6 +388,57 @@ void AccessibilityTest::keyboardOnlyLesson()
     QVERIFY(!selection.isVisible() && !drift.isVisible());
     QVERIFY(dialogs.errors.isEmpty());
     QVERIFY(dialogs.warnings.isEmpty());
+}
+
+// A text that is not a number, caught before the launch: the screen reader is
+// told of the hint as it shows, and again with the field, which takes the
+// focus; the pupil retypes it, a comma as a point, and launches.
+void AccessibilityTest::numberHintReadAndMendedByKeyboard()
+{
+    Windows w;
+    TFormPrincipale &window = w.principale;
+    Windows::activate(window);
+    QTRY_VERIFY(window.FlashBut->quickWidget()->hasFocus());
+    QCOMPARE(accessibleName(focusedItem()), QStringLiteral("Allèle 1"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "cent");
+    press(Qt::Key_Tab);
+    QTestAccessibility::clearEvents();
+    press(Qt::Key_Return);
+    QCOMPARE(window.store.numcourbe, 1);
+    QVERIFY(w.dialogs.errors.isEmpty());
+
+    const QString hint = QStringLiteral("Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
+    QAccessibleInterface *field = focused();
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Générations affichées (1\u00a0à\u00a0200)"));
+    QCOMPARE(field->text(QAccessible::Description), hint);
+    QStringList alerts, focusedNames;
+    for (QAccessibleEvent *event : QTestAccessibility::events()) {
+        QAccessibleInterface *iface = event->accessibleInterface();
+        if (!iface)
+            continue;
+        if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::AlertMessage)
+            alerts << iface->text(QAccessible::Name);
+        if (event->type() == QAccessible::Focus)
+            focusedNames << iface->text(QAccessible::Name);
+    }
+    QCOMPARE(alerts, QStringList{hint});
+    QCOMPARE(focusedNames.value(focusedNames.size() - 1), field->text(QAccessible::Name));
+    QVERIFY(namesOf(tree(window.PanelBG), QAccessible::AlertMessage).contains(hint));
+
+    // Its text is selected: typing replaces it, and the hint goes.
+    QTest::keyClicks(QApplication::focusWidget(), "50");
+    QCOMPARE(field->text(QAccessible::Description), QString());
+    QVERIFY(!namesOf(tree(window.PanelBG), QAccessible::AlertMessage).contains(hint));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "0,3");
+    QCOMPARE(window.FlashBut->GetVariable(QStringLiteral("f0")), QStringLiteral("0.3"));
+    press(Qt::Key_Return);
+    QCOMPARE(window.store.numcourbe, 2);
+    QCOMPARE(window.nbgen, 50);
+    QCOMPARE(window.store.courbes[0][0], 0.3);
+    QVERIFY(w.dialogs.errors.isEmpty());
 }
 
 // Échap closes the real boxes and the About window.

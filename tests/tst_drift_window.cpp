@@ -1,5 +1,6 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
+#include "panellaunch.h"
 #include "driftrun.h"
 #include "figure.h"
 #include "printedgraph.h"
@@ -95,6 +96,9 @@ private slots:
     void fixationProbabilityPublished();
     void theoryOnlyRepaints();
     void theoryOnEveryOutput();
+    void panelLaunchesWhatTheProgramReads_data();
+    void panelLaunchesWhatTheProgramReads();
+    void olderPanelKeepsTheProgramsMessage();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -846,6 +850,38 @@ void DriftWindowTest::summaryWindow()
     QCOMPARE(d.window.Bilandespopulations1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     d.window.Bilandespopulations1->trigger();
     QCOMPARE(opened, 2);
+}
+
+void DriftWindowTest::panelLaunchesWhatTheProgramReads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("effectif, integer") << "effectif";
+    QTest::newRow("nbpop, optional integer") << "nbpop";
+    QTest::newRow("w22, optional") << "w22";
+}
+
+// The shipped control panel holds back a launch exactly when the run would
+// refuse one of its numbers.
+void DriftWindowTest::panelLaunchesWhatTheProgramReads()
+{
+    QFETCH(QString, name);
+    RecordingDialogs dialogs;
+    int tag = 2;
+    RandomSource random{[] { return uint64_t(7); }};
+    TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+    panellaunch::activate(window, QStringLiteral(BRALUNE_SOURCE_DIR));
+    panellaunch::panelLaunchesWhatTheProgramReads(window, dialogs, name);
+}
+
+void DriftWindowTest::olderPanelKeepsTheProgramsMessage()
+{
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    int tag = 2;
+    RandomSource random{[] { return uint64_t(7); }};
+    TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+    panellaunch::activate(window, panellaunch::folderWithOlderPanel(folder, QStringLiteral("controles_derive.qml")));
+    panellaunch::olderPanelKeepsTheProgramsMessage(window, dialogs);
 }
 
 QTEST_MAIN(DriftWindowTest)

@@ -72,6 +72,17 @@ QQuickItem *button(QQuickItem *root, const QString &text)
     return found.size() == 1 ? found.first() : nullptr;
 }
 
+// The text field bound to the panel variable `name`, found by a text of its own.
+QQuickItem *fieldOf(QmlPanelHost &host, const QString &name)
+{
+    const QString kept = host.GetVariable(name);
+    const QString marker = QStringLiteral("@field of ") + name;
+    host.SetVariable(name, marker);
+    const QList<QQuickItem *> found = fieldsHolding(qobject_cast<QQuickItem *>(host.rootObject()), marker);
+    host.SetVariable(name, kept);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
 // A host playing `file`, started and focused, in a shown window of the given size.
 struct ShownPanel {
     QWidget window;
@@ -160,6 +171,10 @@ private slots:
     void controlButtonsFollowPanelSize_data();
     void controlButtonsFollowPanelSize();
     void fitnessLabelsFollowAlleleNames();
+    void commaTypedBecomesPoint_data();
+    void commaTypedBecomesPoint();
+    void refusedNumberBlocksLaunch_data();
+    void refusedNumberBlocksLaunch();
     void fieldsHoldTheirLongestValues_data();
     void fieldsHoldTheirLongestValues();
     void textContrast_data();
@@ -623,6 +638,143 @@ void TestPanelHost::fitnessLabelsFollowAlleleNames()
         QCOMPARE(textsShowing(panel.root(), QString::fromUtf8(label)).size(), 1);
 }
 
+void TestPanelHost::commaTypedBecomesPoint_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("f0") << "controles.qml" << "f0" << "0,5" << "0.5";
+    QTest::newRow("nbgen") << "controles.qml" << "nbgen" << "1,5" << "1.5";
+    QTest::newRow("mu12, optional box") << "controles.qml" << "mu12" << "1,5e-3" << "1.5e-3";
+    QTest::newRow("drift effectif") << "controles_derive.qml" << "effectif" << "5,0" << "5.0";
+    QTest::newRow("drift w11, two commas") << "controles_derive.qml" << "w11" << ",,5" << "..5";
+    // Allele names are not numbers: a comma stays a comma.
+    QTest::newRow("nomall1") << "controles.qml" << "nomall1" << "A,a" << "A,a";
+    QTest::newRow("drift nomall2") << "controles_derive.qml" << "nomall2" << "a,b" << "a,b";
+}
+
+// In a number field a comma becomes a point as it is typed, where it is
+// typed; the field stays bound to its variable.
+void TestPanelHost::commaTypedBecomesPoint()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    ShownPanel panel(anim(file));
+    QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+    QQuickWidget *view = panel.host.quickWidget();
+    QQuickItem *field = fieldOf(panel.host, name);
+    QVERIFY(field);
+    panel.root()->setProperty("extraOpen", name.startsWith("mu") || (file.contains("derive") && name.startsWith("w")));
+    field->forceActiveFocus();
+    QVERIFY(field->hasActiveFocus());
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(view, typed);
+    QCOMPARE(field->property("text").toString(), read);
+    QCOMPARE(panel.host.GetVariable(name), read);
+    QCOMPARE(field->property("cursorPosition").toInt(), read.size());
+
+    // In the middle of the text, the cursor stays after what was typed.
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Comma);
+    const QString separator = read.contains(',') ? "," : ".";
+    QCOMPARE(panel.host.GetVariable(name), read.left(1) + separator + read.mid(1));
+    QCOMPARE(field->property("cursorPosition").toInt(), 2);
+
+    panel.host.SetVariable(name, "7");
+    QCOMPARE(field->property("text").toString(), QString("7"));
+}
+
+void TestPanelHost::refusedNumberBlocksLaunch_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("optionalBox");
+    QTest::addColumn<QString>("hint");
+    const auto row = [](const char *tag, const char *file, const char *name, const char *text, bool optionalBox,
+                        const char *hint) {
+        QTest::newRow(tag) << file << name << QString::fromUtf8(text) << optionalBox << QString::fromUtf8(hint);
+    };
+    row("f0 a word", "controles.qml", "f0", "abc", false,
+        "Fréquence initiale\u00a0: écrivez un nombre, par exemple 0.5");
+    row("nbgen a decimal", "controles.qml", "nbgen", "0.5", false,
+        "Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
+    row("w12 empty", "controles.qml", "w12", "", false,
+        "Valeur sélective A//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
+    row("w22 written with a comma", "controles.qml", "w22", "0,8", false,
+        "Valeur sélective a//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
+    row("mu21 too large", "controles.qml", "mu21", "1e999", true,
+        "Taux de mutation a\u00a0→\u00a0A\u00a0: nombre hors limites, par exemple 0.0001");
+    row("drift f0 two points", "controles_derive.qml", "f0", "0.5.", false,
+        "Fréquence initiale\u00a0: écrivez un nombre, par exemple 0.5");
+    row("drift effectif beyond 32 bits", "controles_derive.qml", "effectif", "3000000000", false,
+        "Effectif de la population\u00a0: nombre hors limites, par exemple 50");
+    row("drift nbgen empty", "controles_derive.qml", "nbgen", " ", false,
+        "Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
+    row("drift nbpop a word", "controles_derive.qml", "nbpop", "dix", false,
+        "Nombre de populations\u00a0: écrivez un nombre entier, par exemple 10");
+    row("drift w22 a word", "controles_derive.qml", "w22", "un", true,
+        "Valeur sélective a//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
+    // Not a blank to the program, so not an empty optional field (fromUtf8 would drop it).
+    QTest::newRow("drift mu12 a byte-order mark")
+        << "controles_derive.qml" << "mu12" << QString(QChar(0xfeff)) << true
+        << QString::fromUtf8("Taux de mutation A\u00a0→\u00a0a\u00a0: écrivez un nombre, par exemple 0.0001");
+}
+
+// A number field whose text the program would refuse stops the launch: it is
+// marked, its hint names it, it takes the focus, and the box it is in is the
+// one shown. Once it holds a number, the mark and the hint go and it launches.
+void TestPanelHost::refusedNumberBlocksLaunch()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, optionalBox);
+    QFETCH(QString, hint);
+    ShownPanel panel(anim(file));
+    QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+    QQuickWidget *view = panel.host.quickWidget();
+    QSignalSpy spy(&panel.host, &Panel::fsCommand);
+    QQuickItem *field = fieldOf(panel.host, name);
+    QQuickItem *sound = fieldOf(panel.host, "nbgen");
+    QVERIFY(field && sound);
+    const auto border = [](QQuickItem *f) {
+        auto *background = f->property("background").value<QQuickItem *>();
+        return background->property("border").value<QObject *>()->property("color").value<QColor>();
+    };
+    const QColor plain = border(sound);
+    // Opened or closed the other way, so that the launch has to show the field.
+    panel.root()->setProperty("extraOpen", !optionalBox);
+    panel.host.SetVariable(name, text);
+
+    QQuickItem *lancer = button(panel.root(), "Lancer");
+    QVERIFY(lancer);
+    lancer->forceActiveFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(panel.root()->property("extraOpen").toBool(), optionalBox);
+    QCOMPARE(view->quickWindow()->activeFocusItem(), field);
+    QCOMPARE(field->property("selectedText").toString(), text);
+    QCOMPARE(textsShowing(panel.root(), hint).size(), 1);
+    const QColor marked = border(field);
+    QVERIFY(marked != plain);
+    // Return in the field does not launch either.
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(spy.count(), 0);
+
+    QTest::keyClicks(view, "2");
+    QVERIFY(textsShowing(panel.root(), hint).isEmpty());
+    QVERIFY(border(field) != marked);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first(), (QList<QVariant>{"lancer", ""}));
+}
+
 void TestPanelHost::textScrollsVisiblyAndByKeyboard_data()
 {
     QTest::addColumn<QString>("file");
@@ -719,17 +871,27 @@ void TestPanelHost::fieldsHoldTheirLongestValues()
 void TestPanelHost::textContrast_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("refused");  // a field left with a word before a launch
     for (const char *file : {"controles.qml", "controles_derive.qml", "texte.qml", "texte_derive.qml", "result.qml",
                              "result_derive.qml"})
-        QTest::newRow(file) << QString::fromLatin1(file);
+        QTest::newRow(file) << QString::fromLatin1(file) << QString();
+    QTest::newRow("controles.qml, hint shown") << "controles.qml" << "f0";
+    QTest::newRow("controles_derive.qml, hint in the optional box") << "controles_derive.qml" << "w11";
 }
 
-// Every text of a shipped panel, results written, keeps a contrast of at
-// least 4.5:1 with what is behind it.
+// Every text of a shipped panel, results written or a hint shown, keeps a
+// contrast of at least 4.5:1 with what is behind it.
 void TestPanelHost::textContrast()
 {
     QFETCH(QString, file);
+    QFETCH(QString, refused);
     ShownPanel panel(anim(file));
+    if (!refused.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+        panel.host.SetVariable(refused, QStringLiteral("abc"));
+        QTest::keyClick(panel.host.quickWidget(), Qt::Key_Return);
+        QVERIFY(panel.root()->property("extraOpen").toBool() == (refused == "w11"));
+    }
     QObject *root = panel.host.rootObject();
     const QMetaObject *meta = root->metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

@@ -2,6 +2,7 @@
 #include "conversions.h"
 #include "memorypanel.h"
 #include "numberformat.h"
+#include "panellaunch.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
 #include "drawingsurface.h"
@@ -63,6 +64,9 @@ private slots:
     void mutationRates();
     void theoryShowsEquilibrium_data();
     void theoryShowsEquilibrium();
+    void panelLaunchesWhatTheProgramReads_data();
+    void panelLaunchesWhatTheProgramReads();
+    void olderPanelKeepsTheProgramsMessage();
 };
 
 void SelectionTest::publishesInOrder()
@@ -313,6 +317,36 @@ void SelectionTest::theoryShowsEquilibrium()
     for (int x = 50; x <= 462; ++x)
         blue += image.pixelColor(x, row) == kTheoryColor;
     QCOMPARE(blue > 200, !label.isEmpty());
+}
+
+void SelectionTest::panelLaunchesWhatTheProgramReads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nbgen, integer") << "nbgen";
+    QTest::newRow("f0, decimal") << "f0";
+    QTest::newRow("mu12, optional") << "mu12";
+}
+
+// The shipped control panel holds back a launch exactly when the run would
+// refuse one of its numbers.
+void SelectionTest::panelLaunchesWhatTheProgramReads()
+{
+    QFETCH(QString, name);
+    RecordingDialogs dialogs;
+    int tag = 1;
+    TFormPrincipale window{WindowContext{&tag, nullptr, &dialogs}};
+    panellaunch::activate(window, QStringLiteral(BRALUNE_SOURCE_DIR));
+    panellaunch::panelLaunchesWhatTheProgramReads(window, dialogs, name);
+}
+
+void SelectionTest::olderPanelKeepsTheProgramsMessage()
+{
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    int tag = 1;
+    TFormPrincipale window{WindowContext{&tag, nullptr, &dialogs}};
+    panellaunch::activate(window, panellaunch::folderWithOlderPanel(folder, QStringLiteral("controles.qml")));
+    panellaunch::olderPanelKeepsTheProgramsMessage(window, dialogs);
 }
 
 QTEST_MAIN(SelectionTest)
