@@ -33,6 +33,21 @@ QStringList extensionsOf(const QString &filter)
     return extensions;
 }
 
+// Writes all of bytes to a file opened unbuffered. A short write is followed
+// by another, which then fails with the system's reason (a full disk, a size
+// limit). Buffered, the last block would only be written by commit(), which
+// in Qt 6.4 renames the file over the old one even when that block failed.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 } // namespace
 
 const QStringList &figureFilters()
@@ -84,7 +99,8 @@ bool FileSaver::write(QWidget *parent, const QString &fileName, const QByteArray
     // complete; never written in place, so a failure leaves an existing file whole.
     QSaveFile file(fileName);
     file.setDirectWriteFallback(false);
-    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes)
+        && file.commit()) {
         *lastFolder_ = QFileInfo(fileName).absolutePath();
         return true;
     }
