@@ -8,12 +8,14 @@
 #include "drawingsurface.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
+#include "savingover.h"
 #include "runwarnings.h"
 #include "summarywindow.h"
 #include "uderive.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +23,9 @@
 
 #include <array>
 #include <cmath>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -59,6 +64,44 @@ struct Drift {
     }
 };
 
+// A launch of five populations, ready for the figure, the curves and the summary.
+void launchSeveral(Drift &d)
+{
+    d.set("20", "16", "0.5");
+    d.controls.values.insert("nbpop", "5");
+    d.window.affichecourbeClick();
+}
+
+// Saves through the menu item of writer ("figure", "curves") or the summary's
+// "Enregistrer…" button, answering the dialogs as d.dialogs says.
+void saveThrough(Drift &d, const QString &writer)
+{
+    if (writer == QLatin1String("figure")) {
+        d.window.Enregistrerlegraphique1->trigger();
+    } else if (writer == QLatin1String("curves")) {
+        d.window.Exporterlescourbes1->trigger();
+    } else {
+        d.window.summaryOpened = [](SummaryWindow &summary) {
+            for (QPushButton *button : summary.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Enregistrer…"))
+                    button->click();
+            QTimer::singleShot(0, &summary, &QDialog::reject);
+        };
+        d.window.Bilandespopulations1->trigger();
+    }
+}
+
+// What the error of each writer begins with, before the file's name.
+QString failureOf(const QString &writer, const QString &fileName)
+{
+    const QString message = writer == QLatin1String("figure")
+                                ? QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : ")
+                            : writer == QLatin1String("curves")
+                                ? QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 » : ")
+                                : QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 » : ");
+    return message.arg(QDir::toNativeSeparators(fileName));
+}
+
 } // namespace
 
 class DriftWindowTest : public QObject {
@@ -92,6 +135,11 @@ private slots:
     void tallyDescribesTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
     void summaryWindow();
+    void savingOverAnExistingFile_data();
+    void savingOverAnExistingFile();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void summaryProposedInTheSessionFolder();
     void fixationProbabilityPublished_data();
     void fixationProbabilityPublished();
     void theoryOnlyRepaints();
@@ -882,6 +930,138 @@ void DriftWindowTest::olderPanelKeepsTheProgramsMessage()
     TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
     panellaunch::activate(window, panellaunch::folderWithOlderPanel(folder, QStringLiteral("controles_derive.qml")));
     panellaunch::olderPanelKeepsTheProgramsMessage(window, dialogs);
+}
+
+void DriftWindowTest::savingOverAnExistingFile_data()
+{
+    // The writer, the name typed (the first filter stays chosen), the files
+    // already there, the answer to a question; then the file written and
+    // whether that file was asked about.
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("summary, suffix added, exists, Non") << "summary" << "bilan" << QStringList{"bilan.png"} << false << "bilan.png" << true;
+    QTest::newRow("summary, suffix added, exists, Oui") << "summary" << "bilan" << QStringList{"bilan.png"} << true << "bilan.png" << true;
+    QTest::newRow("summary, typed extension, exists, Non") << "summary" << "bilan.SVG" << QStringList{"bilan.SVG"} << false << "bilan.SVG" << true;
+    QTest::newRow("summary, only the name as typed exists") << "summary" << "bilan" << QStringList{"bilan"} << false << "bilan.png" << false;
+    QTest::newRow("summary, a final dot") << "summary" << "bilan." << QStringList{"bilan.png"} << false << "bilan.png" << true;
+    QTest::newRow("figure, suffix added, exists, Non") << "figure" << "figure" << QStringList{"figure.png"} << false << "figure.png" << true;
+    QTest::newRow("figure, suffix added, exists, Oui") << "figure" << "figure" << QStringList{"figure.png"} << true << "figure.png" << true;
+    QTest::newRow("curves, suffix added, exists, Non") << "curves" << "courbes" << QStringList{"courbes.csv"} << false << "courbes.csv" << true;
+    QTest::newRow("curves, suffix added, exists, Oui") << "curves" << "courbes" << QStringList{"courbes.csv"} << true << "courbes.csv" << true;
+    QTest::newRow("curves, a foreign extension kept, ours added") << "curves" << "courbes.txt" << QStringList{"courbes.txt"} << false << "courbes.txt.csv" << false;
+}
+
+void DriftWindowTest::savingOverAnExistingFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(bool, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, asked);
+    Drift d;
+    launchSeveral(d);
+    const SavingOver over(existing);
+    d.dialogs.saveAnswer = over.path(typed);
+    d.dialogs.replaceAnswer = answer;
+    saveThrough(d, writer);
+    QCOMPARE(d.dialogs.saveTitles.size(), 1);
+    over.check(d.dialogs, written, answer, asked);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray result = over.contentOf(written);
+    if (result != over.old && written.endsWith(QLatin1String(".png")))
+        QVERIFY(!QImage::fromData(result, "PNG").isNull());
+}
+
+void DriftWindowTest::failedSaveKeepsTheOldFile_data()
+{
+    // The writer, the name typed and the file it settles on, which exists:
+    // with sizeLimit a file the process may not write larger than 512 bytes
+    // (the write fails half way), otherwise a folder.
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("sizeLimit");
+    for (const char *writer : {"summary", "figure", "curves"}) {
+        const QString extension = qstrcmp(writer, "curves") == 0 ? QStringLiteral(".csv") : QStringLiteral(".png");
+        QTest::addRow("%s, the write fails half way", writer) << writer << "fichier" << "fichier" + extension << true;
+        QTest::addRow("%s, a folder in the file's place", writer) << writer << "dossier" << "dossier" + extension << false;
+    }
+}
+
+void DriftWindowTest::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, sizeLimit);
+    Drift d;
+    launchSeveral(d);
+    const SavingOver over(sizeLimit ? QStringList{written} : QStringList{});
+    const QString target = over.path(written);
+    if (!sizeLimit)
+        QVERIFY(QDir(over.folder.path()).mkdir(written));
+    d.dialogs.saveAnswer = over.path(typed);
+    d.dialogs.replaceAnswer = true;
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (sizeLimit) {
+        rlimit small = saved;
+        small.rlim_cur = 512;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    saveThrough(d, writer);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(d.dialogs.replaceQuestions.size(), sizeLimit ? 1 : 0);  // a folder is not replaced: nothing asked
+    if (sizeLimit) {
+        // The system's own reason, not an unknown error from a short write.
+        QCOMPARE(d.dialogs.errors, QStringList{failureOf(writer, target) + QStringLiteral("l'écriture a échoué (")
+                                               + qt_error_string(EFBIG) + QStringLiteral(").")});
+        QCOMPARE(over.contentOf(written), over.old);
+    } else {
+        QCOMPARE(d.dialogs.errors, QStringList{failureOf(writer, target) + QStringLiteral("un dossier porte déjà ce nom.")});
+        QVERIFY(QFileInfo(target).isDir());
+    }
+    // No half-written or temporary file is left beside it.
+    QCOMPARE(QDir(over.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{written});
+}
+
+void DriftWindowTest::summaryProposedInTheSessionFolder()
+{
+    // The summary proposes a file of its own, stamped like the figure's, in
+    // the folder the session saved to last (a figure's too), else the pictures.
+    Drift d;
+    d.window.Enregistrerlegraphique1->trigger();  // a first dialog, cancelled
+    launchSeveral(d);
+    saveThrough(d, QStringLiteral("summary"));
+    QCOMPARE(d.dialogs.saveTitles.constLast(), QStringLiteral("Enregistrer le bilan"));
+    QCOMPARE(d.dialogs.offeredFilters, figureFilters());
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(),
+             QFileInfo(d.dialogs.proposedPaths.constFirst()).absolutePath());
+    const QString proposed = QFileInfo(d.dialogs.proposedPaths.constLast()).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^bilan-populations-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.png$"))
+                 .match(proposed).hasMatch(),
+             qPrintable(proposed));
+
+    QTemporaryDir figures, summaries;
+    d.dialogs.saveAnswer = figures.filePath(QStringLiteral("figure"));
+    d.window.Enregistrerlegraphique1->trigger();
+    d.dialogs.saveAnswer = summaries.filePath(QStringLiteral("bilan"));
+    saveThrough(d, QStringLiteral("summary"));
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(), QDir(figures.path()).absolutePath());
+    QVERIFY(QFile::exists(summaries.filePath(QStringLiteral("bilan.png"))));
+    d.window.Enregistrerlegraphique1->trigger();
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(), QDir(summaries.path()).absolutePath());
 }
 
 QTEST_MAIN(DriftWindowTest)

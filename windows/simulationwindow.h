@@ -2,6 +2,7 @@
 
 #include "curvestore.h"
 #include "figurefile.h"
+#include "filesaver.h"
 #include "launchhistory.h"
 #include "forces.h"
 #include "modalshowing.h"
@@ -217,14 +218,10 @@ private:
     void repaintOnly();
     ScreenGeometry screenGeometry() const;
     ScreenOptions screenOptions() const;
-    // A path proposed in a save dialog: the session's last folder, else fallback.
-    QString proposedPath(const QString &fallbackFolder, const QString &fileName) const;
     // True when memory rows hold curves; otherwise says there is nothing to export.
     bool curvesToExport();
-    // Asks before an existing file is replaced; true when fileName may be written.
-    bool mayReplace(const QString &fileName);
-    // Writes a whole file at once; false, with message prefixed to the reason, when it cannot.
-    bool writeWholeFile(const QString &fileName, const QByteArray &bytes, const QString &message);
+    // Saves through this window's dialogs into the session's last folder.
+    FileSaver saver() const;
 
     WindowContext context_;
     MovieFiles movies_;

@@ -1,6 +1,7 @@
 #include "summarywindow.h"
 
 #include "dialogs.h"
+#include "filesaver.h"
 #include "summaryview.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -90,27 +90,17 @@ bool SummaryWindow::saveAs(const QString &fileName)
 {
     const FigureFormat format = figureFormatOfName(fileName).value_or(FigureFormat::Png);
     const QByteArray bytes = encodeSummary(input(), format, QStringLiteral("Bralune — Bilan des populations"));
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    dialogs_->error(this, QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 ».").arg(fileName));
-    return false;
+    return FileSaver(dialogs_, saveFolder_)
+        .write(this, fileName, bytes, QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 » : "));
 }
 
 void SummaryWindow::save()
 {
-    QString filter = QStringLiteral("Image PNG (*.png)");
-    QString fileName = dialogs_->chooseSaveFile(
-        this, QStringLiteral("Enregistrer le bilan"), QStringLiteral("bilan-populations.png"),
-        {filter, QStringLiteral("Image vectorielle SVG (*.svg)"), QStringLiteral("Document PDF (*.pdf)")}, filter);
-    if (fileName.isEmpty())
-        return;
-    if (!figureFormatOfName(fileName))
-        fileName += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
-                    : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
-                                                            : QStringLiteral(".png");
-    saveAs(fileName);
+    const QString fileName = FileSaver(dialogs_, saveFolder_)
+                                 .choose(this, {QStringLiteral("Enregistrer le bilan"), figureFilters(),
+                                                QStandardPaths::PicturesLocation, QStringLiteral("bilan-populations")});
+    if (!fileName.isEmpty())
+        saveAs(fileName);
 }
 
 void SummaryWindow::copy()

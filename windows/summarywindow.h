@@ -31,8 +31,11 @@ public:
     int generation() const { return generation_; }
     // The view as drawn now, as an image (2x), for copying and tests.
     QImage image() const;
-    // Writes the view to fileName in that format; false, with a French message, when it cannot.
+    // Writes the view to fileName in the format its extension names (PNG
+    // without one of ours); false, with a French message, when it cannot.
     bool saveAs(const QString &fileName);
+    // Saves go to, and are proposed in, the folder the session saved to last.
+    void shareSaveFolder(std::shared_ptr<QString> folder) { saveFolder_ = std::move(folder); }
 
 private:
     class View;
@@ -44,6 +47,7 @@ private:
     int lastShown_;
     std::optional<FixationOutlook> fixation_;
     Dialogs *dialogs_;
+    std::shared_ptr<QString> saveFolder_ = std::make_shared<QString>();
     std::vector<std::vector<double>> chain_;
     int generation_ = 0;
     View *view_ = nullptr;

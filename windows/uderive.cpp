@@ -50,6 +50,7 @@ void TFormDerive::Bilandespopulations1Click()
     if (launchForces.withoutMutation())
         fixation = eventualFixation(launchForces, run.effectif, run.f0);
     SummaryWindow summary(lastLaunch, run.nbgen, fixation, context().dialogs, this);
+    summary.shareSaveFolder(context().lastSaveFolder);
     summaryOpened(summary);
     summary.exec();
 }
