@@ -320,6 +320,12 @@ void drawTable(QPainter &p, const QRectF &rect, const SummaryTableLayout &layout
     p.restore();
 }
 
+// "Kimura–Ohta" never broken at its dash.
+QString keepNamesWhole(QString label)
+{
+    return label.replace(QStringLiteral("–"), QStringLiteral("\u2060–\u2060"));
+}
+
 // Lays the table out at one font size; false when the labels' column would
 // be too narrow.
 bool layoutAt(const SummaryTable &table, bool details, double width, SummaryTableLayout &layout, QPaintDevice *device)
@@ -353,6 +359,7 @@ bool layoutAt(const SummaryTable &table, bool details, double width, SummaryTabl
         return false;
     const int labelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
     const int valueFlags = Qt::AlignRight | Qt::AlignVCenter;
+    const int sentenceFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     const auto addRow = [&](const QString &label, const QString &measured, const QString &calculated, Style style,
                             const QFontMetricsF &m) {
         const double labelHeight = wrappedHeight(m, col0 - 2 * pad, labelFlags, label);
@@ -367,17 +374,19 @@ bool layoutAt(const SummaryTable &table, bool details, double width, SummaryTabl
     for (const SummaryRow &row : table.rows) {
         if (row.expert && !details)
             continue;
-        addRow(text(row.label), text(row.measured), text(row.calculated), Style::Cell, fm);
-        if (row.expert) {
-            const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-            const QString sentence = text(row.sentence);
-            const double indent = 2 * pad;
-            const double h = wrappedHeight(small, width - indent - pad, flags, sentence);
-            layout.texts.push_back({QRectF(indent, y - pad, width - indent - pad, h), sentence, flags, Style::Sentence});
-            y += h;
-        }
+        addRow(keepNamesWhole(text(row.label)), text(row.measured), text(row.calculated), Style::Cell, fm);
+        const QString sentence = text(row.sentence);
+        const double indent = 2 * pad;
+        const double h = wrappedHeight(small, width - indent - pad, sentenceFlags, sentence);
+        layout.texts.push_back({QRectF(indent, y - pad, width - indent - pad, h), sentence, sentenceFlags, Style::Sentence});
+        y += h;
         layout.rules.push_back(y);
     }
+    y += pad;
+    const QString note = text(table.note);
+    const double noteHeight = wrappedHeight(small, width, sentenceFlags, note);
+    layout.texts.push_back({QRectF(0, y, width, noteHeight), note, sentenceFlags, Style::Sentence});
+    y += noteHeight;
     layout.height = y;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 #include "populationsummary.h"
+#include "wrightfisherchain.h"
 
 #include <algorithm>
 
@@ -53,22 +54,23 @@ SummaryTable summaryTable(const SummaryTableInput &in)
     const auto chainShare = [&](double share) { return distribution ? percentText(share) : std::string(kNoValue); };
     const double fixedShare = distribution ? distribution->back() : 0;
     const double lostShare = distribution ? distribution->front() : 0;
-    const std::string byChain = distribution ? " ; calculé par la chaîne de Markov exacte du modèle."
-                                             : " ; pas de calcul exact pour une population aussi grande.";
 
     SummaryTable table;
     table.generation = g;
     table.title = "Bilan de " + std::to_string(n) + " populations (N = " + std::to_string(run.effectif) +
                   ", f0 = " + startText(run.f0) + ")";
     table.heading = "À la génération " + std::to_string(g);
+    table.note = distribution ? "Calculé\u00a0: ce que la chaîne de Markov exacte du modèle attend à la même génération."
+                              : "Calculé\u00a0: pas de calcul exact pour une population de plus de " +
+                                    std::to_string(WrightFisherChain::kMaxGenes / 2) + " individus.";
     std::vector<SummaryRow> &rows = table.rows;
     rows.push_back({a + " fixé", countAndShare(measured.tally.fixed, n), chainShare(fixedShare),
-                    "Populations où il ne reste que l'allèle " + a + byChain, false});
+                    "Dans ces populations, il ne reste que l'allèle " + a + ".", false});
     rows.push_back({a + " perdu", countAndShare(measured.tally.lost, n), chainShare(lostShare),
-                    "Populations où l'allèle " + a + " a disparu" + byChain, false});
+                    "L'allèle " + a + " a disparu de ces populations.", false});
     rows.push_back({a + " encore présent", countAndShare(measured.tally.bothPresent, n),
                     chainShare(1 - fixedShare - lostShare),
-                    "Populations où " + a + " et " + b + " sont tous deux présents" + byChain, false});
+                    "Dans ces populations, " + a + " et " + b + " sont encore là tous les deux.", false});
 
     // Means among the histories that reached an end by g: the chain's only
     // where that end absorbs, so not under mutation.
@@ -77,9 +79,9 @@ SummaryTable summaryTable(const SummaryTableInput &in)
             return std::nullopt;
         return chainMeanAbsorptionGeneration(*in.chain, g, end);
     };
-    const std::string meanHow = mutation ? " ; avec mutation, un allèle disparu peut revenir : pas de calcul."
-                                : distribution ? " ; calculée par la chaîne de Markov."
-                                               : " ; pas de calcul exact pour une population aussi grande.";
+    const std::string meanHow = mutation ? "\u00a0; avec mutation, un allèle disparu peut revenir\u00a0: pas de calcul."
+                                : distribution ? "\u00a0; la chaîne de Markov la calcule."
+                                               : "\u00a0; pas de calcul exact pour une population aussi grande.";
     for (const Absorption end : {Absorption::Fixation, Absorption::Loss}) {
         const bool fixation = end == Absorption::Fixation;
         const int count = fixation ? measured.fixations : measured.losses;
@@ -87,15 +89,15 @@ SummaryTable summaryTable(const SummaryTableInput &in)
         const std::string event = fixation ? "fixation" : "perte";
         rows.push_back({"Génération moyenne de " + event, orNoValue(count > 0 ? std::optional(mean) : std::nullopt, 1),
                         orNoValue(chainMean(end), 1),
-                        "Parmi les populations où " + a + (fixation ? " est fixé " : " est perdu ") + at +
-                            ", génération moyenne de sa " + event + meanHow,
+                        "Les populations où " + a + (fixation ? " est fixé " : " est perdu ") + at +
+                            (fixation ? " l'ont été" : " l'ont perdu") + " en moyenne à cette génération" + meanHow,
                         true});
     }
 
     std::string eventualLabel = a + " fixé à terme";
     std::string eventualSentence;
     if (!in.fixation) {
-        eventualSentence = "Avec mutation, aucun allèle ne reste fixé pour toujours : pas de valeur à terme.";
+        eventualSentence = "Avec mutation, aucun allèle ne reste fixé pour toujours\u00a0: pas de valeur à terme.";
     } else if (in.fixation->exact) {
         eventualLabel += " (chaîne exacte)";
         eventualSentence = "Part des populations où " + a + " finira fixé, calculée exactement par la chaîne de Markov.";
@@ -126,12 +128,12 @@ SummaryTable summaryTable(const SummaryTableInput &in)
     std::string heterozygosityHow;
     if (distribution) {
         heterozygosity = decimalText(chainMeanHeterozygosity(*distribution), 3);
-        heterozygosityHow = " ; calculée par la chaîne de Markov.";
+        heterozygosityHow = "\u00a0; la chaîne de Markov la calcule.";
     } else if (neutral) {
         heterozygosity = decimalText(expectedHeterozygosity(2 * run.f0 * (1 - run.f0), run.effectif, g), 3);
-        heterozygosityHow = " ; calculée par la formule de Wright (dérive neutre).";
+        heterozygosityHow = "\u00a0; la formule de Wright la calcule pour une dérive neutre.";
     } else {
-        heterozygosityHow = " ; pas de calcul exact pour une population aussi grande sous sélection ou mutation.";
+        heterozygosityHow = "\u00a0; pas de calcul exact pour une population aussi grande sous sélection ou mutation.";
     }
     rows.push_back({"Hétérozygotie moyenne 2pq", decimalText(measured.meanHeterozygosity, 3), heterozygosity,
                     "Chance qu'un individu tiré au hasard porte " + a + " et " + b + heterozygosityHow, true});
@@ -142,13 +144,12 @@ std::string summaryDescription(const SummaryTable &table, bool details)
 {
     // The dash of an empty cell is no word: it is said as one.
     const auto said = [](const std::string &cell) { return cell == kNoValue ? std::string("aucune valeur") : cell; };
-    std::string text = table.title + ". " + table.heading + " :";
+    std::string text = table.title + ". " + table.heading + "\u00a0:";
     for (const SummaryRow &row : table.rows) {
         if (row.expert && !details)
             continue;
-        text += " " + row.label + " : mesuré " + said(row.measured) + ", calculé " + said(row.calculated) + ".";
-        if (row.expert)
-            text += " " + row.sentence;
+        text += " " + row.label + "\u00a0: mesuré " + said(row.measured) + ", calculé " + said(row.calculated) + ".";
+        text += " " + row.sentence;
     }
-    return text;
+    return text + " " + table.note;
 }

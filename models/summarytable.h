@@ -33,6 +33,7 @@ struct SummaryTable {
     std::string title;    // "Bilan de 107 populations (N = 16, f0 = 50 %)"
     std::string heading;  // "À la génération 19", above the labels
     std::vector<SummaryRow> rows;  // fixed, lost, still present, then the expert lines
+    std::string note;              // under the table: where the calculated column comes from
 };
 
 // What the table is built from: a launch, the generation (0..its last), the
@@ -50,7 +51,8 @@ SummaryTable summaryTable(const SummaryTableInput &input);
 // The allele's name as the summary writes it: 'A', or 'allèle 1' unnamed.
 std::string quotedAllele(const std::string &name);
 
-// The table in sentences for a screen reader, with the expert lines and their
-// explanations only when `details` (they are shown): the title, the heading,
-// then "label : mesuré …, calculé …." for each line.
+// The table in sentences for a screen reader, with the expert lines only when
+// `details` (they are shown): the title, the heading, "label : mesuré …,
+// calculé …." and the sentence of each line, then the note; a cell without a
+// value is said "aucune valeur".
 std::string summaryDescription(const SummaryTable &table, bool details);

@@ -293,13 +293,16 @@ void SummaryTest::descriptionSaysWhatIsShown()
     QCOMPARE(plain.replace(QChar(0xa0), QLatin1Char(' ')),
              QStringLiteral("Bilan de 4 populations (N = 1, f0 = 50 %). À la génération 2 : "
                             "'A' fixé : mesuré 1 (25,0 %), calculé 37,5 %. "
-                            "'A' perdu : mesuré 2 (50,0 %), calculé 37,5 %. "
-                            "'A' encore présent : mesuré 1 (25,0 %), calculé 25,0 %."));
+                            "Dans ces populations, il ne reste que l'allèle 'A'. "
+                            "'A' perdu : mesuré 2 (50,0 %), calculé 37,5 %. L'allèle 'A' a disparu de ces populations. "
+                            "'A' encore présent : mesuré 1 (25,0 %), calculé 25,0 %. "
+                            "Dans ces populations, 'A' et 'a' sont encore là tous les deux. "
+                            "Calculé : ce que la chaîne de Markov exacte du modèle attend à la même génération."));
     const QString details = QString::fromStdString(summaryDescription(table, true));
-    QVERIFY(details.startsWith(QString::fromStdString(summaryDescription(table, false))));
     for (const SummaryRow &row : table.rows)
-        QVERIFY(details.contains(QString::fromStdString(row.expert ? row.sentence : row.label)));
-    QVERIFY(details.contains(QStringLiteral("'A' fixé à terme (chaîne exacte) : mesuré aucune valeur, calculé 50,0")));
+        QVERIFY(details.contains(QString::fromStdString(row.label + "\u00a0: mesuré ")) &&
+                details.contains(QString::fromStdString(row.sentence)));
+    QVERIFY(details.contains(QStringLiteral("'A' fixé à terme (chaîne exacte)\u00a0: mesuré aucune valeur, calculé 50,0")));
     QVERIFY(!details.contains(QStringLiteral("—")));
 }
 
