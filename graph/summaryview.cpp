@@ -237,7 +237,7 @@ void drawTable(QPainter &p, const QRectF &rect, const SummaryInput &in)
     const PopulationSummary s = summarizePopulations(t, g);
     const RunRecord &run = in.launch.run;
     const int n = t.populations();
-    const bool neutral = run.forces().none();
+    const bool neutral = run.forces.none();
     const QString none = QStringLiteral("—");
     const QString gens = QStringLiteral(" gén.");
     const QString allele = QString::fromStdString(run.nomall1);
@@ -317,7 +317,7 @@ std::vector<std::vector<double>> chainDistributions(const LaunchHistory &launch,
     const RunRecord &run = launch.run;
     if (2 * run.effectif > WrightFisherChain::kMaxGenes)
         return distributions;
-    WrightFisherChain chain(run.effectif, run.f0, run.forces());
+    WrightFisherChain chain(run.effectif, run.f0, run.forces);
     distributions.push_back(chain.distribution());
     for (int g = 1; g <= generations; ++g) {
         chain.step();
