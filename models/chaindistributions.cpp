@@ -7,7 +7,7 @@ ChainDistributions chainDistributions(const RunRecord &run, int generations)
     ChainDistributions distributions;
     if (2 * run.effectif > WrightFisherChain::kMaxGenes)
         return distributions;
-    WrightFisherChain chain(run.effectif, run.f0, run.forces());
+    WrightFisherChain chain(run.effectif, run.f0, run.forces);
     distributions.reserve(size_t(generations) + 1);
     distributions.push_back(chain.distribution());
     for (int g = 1; g <= generations; ++g) {

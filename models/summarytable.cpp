@@ -43,7 +43,7 @@ SummaryTable summaryTable(const SummaryTableInput &in)
     const int g = std::clamp(in.generation, 0, t.generations());
     const int n = t.populations();
     const PopulationSummary measured = summarizePopulations(t, g);
-    const Forces forces = run.forces();
+    const Forces &forces = run.forces;
     const bool neutral = forces.none();
     const bool mutation = !forces.withoutMutation();
     const std::string a = quotedAllele(run.nomall1);

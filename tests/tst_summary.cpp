@@ -31,7 +31,7 @@ RunRecord driftRun(int effectif, double f0, const Forces &forces = {})
     RunRecord run{RunModel::Drift, "A", "a"};
     run.effectif = effectif;
     run.f0 = f0;
-    run.setForces(forces);
+    run.forces = forces;
     return run;
 }
 

@@ -31,15 +31,15 @@ QString modelTitle(RunModel model)
     return model == RunModel::Selection ? QStringLiteral("Sélection naturelle") : QStringLiteral("Dérive génétique");
 }
 
-RunRecord SimulationWindow::runRecord() const
+Scenario SimulationWindow::commonScenario() const
 {
-    RunRecord record;
-    record.model = runModel();
-    record.nomall1 = nomall1.toStdString();
-    record.nomall2 = nomall2.toStdString();
-    record.nbgen = nbgen;
-    record.f0 = f0;
-    return record;
+    Scenario scenario;
+    scenario.model = runModel();
+    scenario.nomall1 = nomall1.toStdString();
+    scenario.nomall2 = nomall2.toStdString();
+    scenario.nbgen = nbgen;
+    scenario.f0 = f0;
+    return scenario;
 }
 
 FigureInput SimulationWindow::figureInput() const

@@ -177,8 +177,8 @@ protected:
     double readOptionalFloat(const QString &name, double fallback) const;
     // Reads the optional mutation rates mu12 and mu21 into forces (0 when missing).
     void readMutationRates(Forces &forces) const;
-    // Shows the warning that refuses forces; false when they are accepted.
-    bool refuseForces(ForcesCheck check);
+    // Shows the warning of a refused scenario; false when it is accepted.
+    bool refuse(ScenarioRefusal refusal);
     // Frame, curves, then the surface presented; after a recorded run, the
     // results are announced to assistive technologies.
     void repaintGraph();
@@ -200,8 +200,10 @@ protected:
     virtual bool tickNumbersRightOfTicks() const = 0;
     // The model this window runs.
     virtual RunModel runModel() const = 0;
-    // What every run of this window records: model, allele names, nbgen, f0.
-    RunRecord runRecord() const;
+    // The scenario the window read last from its panel.
+    virtual Scenario scenario() const = 0;
+    // Its part common to both windows: model, allele names, nbgen, f0.
+    Scenario commonScenario() const;
     // The theory of a recorded run of this window.
     virtual TheoryLayer theoryOf(const RunRecord &run) const = 0;
 
