@@ -28,7 +28,10 @@ RandomSource::Clock replayClock(uint32_t start)
 
 RunRecord driftRun(int effectif, double f0, const Forces &forces = {})
 {
-    RunRecord run{RunModel::Drift, "A", "a"};
+    RunRecord run;
+    run.model = RunModel::Drift;
+    run.nomall1 = "A";
+    run.nomall2 = "a";
     run.effectif = effectif;
     run.f0 = f0;
     run.forces = forces;
