@@ -71,6 +71,8 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int la
         QStringLiteral("Montre dans le tableau la chaîne de Markov, Kimura, Kimura–Ohta et l'hétérozygotie, "
                        "chacune avec une phrase d'explication."));
     auto *save = new QPushButton(QStringLiteral("Enregistrer…"), this);
+    // As the graph's "Enregistrer le graphique…".
+    save->setShortcut(QKeySequence::Save);
     auto *copy = new QPushButton(QStringLiteral("Copier"), this);
     auto *close = new QPushButton(QStringLiteral("Fermer"), this);
     connect(slider_, &QSlider::valueChanged, this, &SummaryWindow::setGeneration);

@@ -69,14 +69,21 @@ if [ "$what" = figure ]; then
   window=$(wait_for_window '^Bralune$') || fail "the window never opened"
   sleep 1
   xdotool windowactivate "$window" 2>/dev/null || true
-  save_keys=ctrl+s
+  press_save() { xdotool key --window "$window" ctrl+s; }
 else
   # The fixture panels launch five populations and open their summary.
   window=$(wait_for_window '^Bilan des populations$' 60) || fail "the summary never opened"
   sleep 1
-  save_keys=Return  # "Enregistrer…", the summary's default button
+  # No window manager here: the summary is given the keyboard itself, and
+  # its Ctrl+S ("Enregistrer…", as the graph's save) is typed, not sent to
+  # it, since Qt takes a shortcut from the window that has the keyboard only.
+  press_save() {
+    xdotool windowfocus "$window" 2>/dev/null || true
+    sleep 0.5
+    xdotool key ctrl+s
+  }
 fi
-xdotool key --window "$window" $save_keys
+press_save
 type_name_and_wait_for_question
 xdotool key alt+n
 question_gone
@@ -86,7 +93,7 @@ cmp -s "$work/before" "$existing" || fail "$name.png was replaced despite Non"
 
 if [ "$what" = summary ]; then
   # Once more, answering "Oui": the summary replaces the file, as a PNG.
-  xdotool key --window "$window" $save_keys
+  press_save
   type_name_and_wait_for_question
   xdotool key alt+o
   question_gone
