@@ -2,6 +2,10 @@
 
 #include "lcgkernels.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
 namespace lcg {
 
 uint64_t drawThreshold(uint32_t bound, uint32_t k)
@@ -35,15 +39,34 @@ bool kernelAvailable(Kernel kernel)
     }
 }
 
+const char *kernelName(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::Avx2:
+        return "avx2";
+    case Kernel::Avx512:
+        return "avx512";
+    default:
+        return "portable";
+    }
+}
+
+Kernel kernelNamed(const char *setting)
+{
+    for (Kernel kernel : {Kernel::Portable, Kernel::Avx2, Kernel::Avx512})
+        if (setting && std::strcmp(setting, kernelName(kernel)) == 0 && kernelAvailable(kernel))
+            return kernel;
+    if (kernelAvailable(Kernel::Avx512))
+        return Kernel::Avx512;
+    if (kernelAvailable(Kernel::Avx2))
+        return Kernel::Avx2;
+    return Kernel::Portable;
+}
+
 Kernel bestKernel()
 {
-    static const Kernel best = [] {
-        if (kernelAvailable(Kernel::Avx512))
-            return Kernel::Avx512;
-        if (kernelAvailable(Kernel::Avx2))
-            return Kernel::Avx2;
-        return Kernel::Portable;
-    }();
+    // Forcing a kernel lets a new machine run the path of an older one.
+    static const Kernel best = kernelNamed(std::getenv("BRALUNE_NOYAU"));
     return best;
 }
 

@@ -94,6 +94,8 @@ private slots:
     void thresholdMatchesDrawRule();
     void fastCountEqualsReference_data();
     void fastCountEqualsReference();
+    void kernelNamed_data();
+    void kernelNamed();
     void allele1Threshold_data();
     void allele1Threshold();
     void validateDrift_data();
@@ -203,6 +205,37 @@ void TestDriftModel::fastCountEqualsReference()
             QVERIFY2(fast.state == expected.state, where.constData());
         }
     }
+}
+
+void TestDriftModel::kernelNamed_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<lcg::Kernel>("kernel");
+    QTest::newRow("portable") << QByteArray("portable") << true << lcg::Kernel::Portable;
+    QTest::newRow("avx2") << QByteArray("avx2") << true << lcg::Kernel::Avx2;
+    QTest::newRow("avx512") << QByteArray("avx512") << true << lcg::Kernel::Avx512;
+    // Only the exact lower-case names force a kernel.
+    QTest::newRow("empty") << QByteArray("") << false << lcg::Kernel::Portable;
+    QTest::newRow("upper case") << QByteArray("AVX2") << false << lcg::Kernel::Avx2;
+    QTest::newRow("other") << QByteArray("sse2") << false << lcg::Kernel::Portable;
+}
+
+void TestDriftModel::kernelNamed()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, names);
+    QFETCH(lcg::Kernel, kernel);
+    lcg::Kernel fastest = lcg::Kernel::Portable;
+    for (lcg::Kernel k : {lcg::Kernel::Avx2, lcg::Kernel::Avx512})
+        if (lcg::kernelAvailable(k))
+            fastest = k;
+    QCOMPARE(lcg::kernelNamed(nullptr), fastest);
+    // A kernel this CPU lacks is never forced: it would crash.
+    const lcg::Kernel expected = names && lcg::kernelAvailable(kernel) ? kernel : fastest;
+    QCOMPARE(lcg::kernelNamed(setting.constData()), expected);
+    if (names)
+        QCOMPARE(QByteArray(lcg::kernelName(kernel)), setting);
 }
 
 void TestDriftModel::allele1Threshold_data()
