@@ -80,9 +80,6 @@ Kernel bestKernel();
 Kernel kernelNamed(const char *setting);
 // The name kernelNamed takes for `kernel`.
 const char *kernelName(Kernel kernel);
-// The shortest count `kernel` takes in vectors (2^15 portable, 32 AVX2, 64
-// AVX-512); shorter counts, and what is left over, run the plain loop.
-int laneCount(Kernel kernel);
 // countBelow with a chosen kernel; an unavailable one falls back to Portable.
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold);
 

@@ -164,11 +164,14 @@ void TestDriftModel::fastCountEqualsReference_data()
     } kernels[] = {{lcg::Kernel::Portable, "portable"},
                    {lcg::Kernel::Avx2, "avx2"},
                    {lcg::Kernel::Avx512, "avx512"}};
-    // Around each kernel's lane count (2^15, 32, 64), around the four blocks
-    // of 2^15 from which the vector kernels take strided lanes, and a long
-    // odd length that goes through strided, consecutive lanes and the loop.
-    const qulonglong lengths[] = {0,  1,  2,   7,     8,     9,     31,    32,     33,     63,
-                                  64, 65, 129, 32767, 32768, 32769, 65537, 131071, 131169, 300007};
+    // Short counts and those around each layout's lane count: the
+    // shortest spacing of each order (16, 32, 128, 1024, 2^15), the vector
+    // kernels' consecutive lanes (32, 64) and four blocks of 2^15, from
+    // which they take spaced lanes; classroom sizes; and a long odd length.
+    const qulonglong lengths[] = {0,     1,     2,     3,     7,      8,      9,      15,    16,    17,
+                                  31,    32,    33,    63,    64,     65,     127,    128,   129,   200,
+                                  255,   256,   257,   1023,  1024,   1025,   2000,   20000, 32767, 32768,
+                                  32769, 65537, 131071, 131072, 131169, 300007};
     for (const auto &k : kernels)
         for (qulonglong n : lengths)
             QTest::addRow("%s n=%llu", k.name, n) << k.kernel << n;
