@@ -72,10 +72,6 @@ Kernel bestKernel()
 
 namespace {
 
-// The shortest spacing of each order (detail::orderOf): for as many
-// additions a step, the fewest lanes to set up.
-constexpr uint32_t kShortestSpacing[detail::kMaxOrder + 1] = {0, 1u << 15, 1u << 10, 1u << 7, 1u << 5, 1u << 4};
-
 // Spaced lanes `spacing` apart over n states.
 detail::Spaced spacedOver(uint64_t n, uint32_t spacing)
 {
@@ -88,46 +84,50 @@ detail::Spaced spacedOver(uint64_t n, uint32_t spacing)
     return lanes;
 }
 
-// The portable kernel's spacing for n states, 0 for the plain loop. Cost in
-// vector operations of four lanes, measured: a step of a lane is its order's
-// additions, a comparison and a count; setting a lane up, about eight
-// operations an order (multiplications of four lanes without SSE4.1); the
-// first states and the final sums, some 200; the plain loop, 12 a state
-// (a multiplication's latency).
-uint32_t portableSpacing(uint64_t n)
+// What the layouts cost a kernel, in units of about half an operation on a
+// lane, measured on one x86-64 processor (only comparisons within a kernel
+// count). Spaced lanes: a fixed cost, then per state of a lane its order's
+// additions, a comparison and a count, and per lane set up about 10 + 5 x
+// order (multiplications of the lanes). The other layout: consecutive lanes
+// then the plain loop, or the plain loop alone for the portable kernel (a
+// multiplication's latency a state).
+struct LayoutCosts {
+    uint64_t spacedFixed;
+    uint64_t otherFixed;
+    uint64_t otherPerState;
+};
+
+constexpr LayoutCosts costsOf(Kernel kernel)
 {
-    uint64_t best = 12 * n;
+    switch (kernel) {
+    case Kernel::Avx2:
+        return {6300, 5700, 14};
+    case Kernel::Avx512:
+        return {18000, 12900, 15};
+    default:
+        return {6500, 0, 96};
+    }
+}
+
+// The spacing of the cheapest spaced lanes for n states, or 0 when the
+// other layout costs less. For each order the shortest spacing is the
+// cheapest: the fewest lanes to set up.
+uint32_t spacingFor(Kernel kernel, uint64_t n)
+{
+    const LayoutCosts costs = costsOf(kernel);
+    uint64_t best = costs.otherFixed + costs.otherPerState * n;
     uint32_t spacing = 0;
-    for (int order = 1; order <= detail::kMaxOrder; ++order) {
-        const uint64_t lanes = kShortestSpacing[order];
-        if (lanes > n)
+    for (uint32_t lanes : {16u, 32u, 64u, 128u, 1u << 10, 1u << 15}) {
+        if (lanes % uint32_t(detail::groupOf(kernel)) != 0 || lanes > n)
             continue;
-        const uint64_t cost = 200 + n / 4 * uint64_t(order + 2) + lanes / 4 * uint64_t(8 * order + 9);
+        const uint64_t order = uint64_t(detail::orderOf(lanes));
+        const uint64_t cost = costs.spacedFixed + 2 * n * (order + 2) + lanes * (10 + 5 * order);
         if (cost < best) {
             best = cost;
-            spacing = uint32_t(lanes);
+            spacing = lanes;
         }
     }
     return spacing;
-}
-
-// Below this many blocks of 2^15 states, setting up lanes 2^15 apart costs
-// more than it saves and the vector kernels take consecutive lanes: the two
-// layouts run even near 4 blocks with AVX2 and AVX-512 alike (measured).
-constexpr uint64_t kMinStridedBlocks = 4;
-
-uint64_t countSpaced(Kernel kernel, uint32_t state, const detail::Spaced &lanes, uint32_t threshold)
-{
-    switch (kernel) {
-#ifdef BRALUNE_X86_KERNELS
-    case Kernel::Avx2:
-        return detail::countSpacedAvx2(state, lanes, threshold);
-    case Kernel::Avx512:
-        return detail::countSpacedAvx512(state, lanes, threshold);
-#endif
-    default:
-        return detail::countSpacedPortable(state, lanes, threshold);
-    }
 }
 
 // Consecutive lanes over whole blocks of the kernel's lanes, then the plain
@@ -153,24 +153,52 @@ Count countConsecutive(Kernel kernel, uint32_t state, uint64_t n, uint64_t thres
 
 } // namespace
 
+namespace {
+
+// How a kernel counts n states, and the jump over them.
+struct Layout {
+    bool known = false;
+    Kernel kernel = Kernel::Portable;
+    uint64_t n = 0;
+    bool spaced = false;
+    detail::Spaced lanes;
+    Jump whole;
+};
+
+// The layout of the last count, kept per thread: a drift run counts the
+// same number of states every generation, and working it out again would
+// cost as much as a short count.
+const Layout &layoutFor(Kernel kernel, uint64_t n)
+{
+    thread_local Layout last;
+    if (!last.known || last.kernel != kernel || last.n != n) {
+        last.known = true;
+        last.kernel = kernel;
+        last.n = n;
+        const uint32_t spacing = spacingFor(kernel, n);
+        last.spaced = spacing != 0;
+        if (last.spaced)
+            last.lanes = spacedOver(n, spacing);
+        last.whole = jumpOf(n);
+    }
+    return last;
+}
+
+} // namespace
+
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold)
 {
-    // A fixed allele needs no counting, only the generator's final state.
-    if (threshold == 0)
-        return {0, advance(state, n)};
-    if (threshold >= kAllStates)
-        return {n, advance(state, n)};
-
     if (!kernelAvailable(kernel))
         kernel = Kernel::Portable;
-    uint32_t spacing = 0;
-    if (kernel == Kernel::Portable)
-        spacing = portableSpacing(n);
-    else if (n / kShortestSpacing[1] >= kMinStridedBlocks)
-        spacing = kShortestSpacing[1];
-    if (spacing == 0)
+    const Layout &layout = layoutFor(kernel, n);
+    // A fixed allele needs no counting, only the generator's final state.
+    if (threshold == 0)
+        return {0, layout.whole.apply(state)};
+    if (threshold >= kAllStates)
+        return {n, layout.whole.apply(state)};
+    if (!layout.spaced)
         return countConsecutive(kernel, state, n, threshold);
-    return {countSpaced(kernel, state, spacedOver(n, spacing), uint32_t(threshold)), advance(state, n)};
+    return {detail::countSpacedWith(kernel, state, layout.lanes, uint32_t(threshold)), layout.whole.apply(state)};
 }
 
 Count countBelow(uint32_t state, uint64_t n, uint64_t threshold)

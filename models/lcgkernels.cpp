@@ -159,6 +159,30 @@ __attribute__((always_inline)) inline void timesHighFactor(const typename Vec<By
     product = typename V::Unsigned(typename V::Halves(lanes) * lowHalfFactor) << 16;
 }
 
+// The additions a step for a spacing with k factors 2.
+constexpr int orderForTwos(int k)
+{
+    int order = 1;
+    while (order * (k + 2) + k < 32)
+        ++order;
+    return order;
+}
+
+// The fewest factors 2 of a spacing of each order.
+constexpr int kFewestTwos[kMaxOrder + 1] = {32, 15, 10, 7, 5, 4};
+static_assert([] {
+    for (int order = 1; order <= kMaxOrder; ++order)
+        if (orderForTwos(kFewestTwos[order]) != order || orderForTwos(kFewestTwos[order] - 1) == order)
+            return false;
+    return true;
+}());
+
+// Whether (A - 1)^(i+1) has 2^16 as a factor for every spacing of `order`.
+constexpr bool highFactor(int order, int i)
+{
+    return (i + 1) * (kFewestTwos[order] + 2) >= 16;
+}
+
 // Spaced layout: the lanes go group by group (kVectors vectors at a time),
 // each lane through its steps; the next group's lanes start kVectors x
 // lanes-per-vector states further on.
@@ -178,13 +202,11 @@ __attribute__((always_inline)) inline uint64_t countSpacedOrder(uint32_t state, 
     // product of s; those whose factor has 2^16 come from s' instead.
     const uint32_t rise = lanes.jump.mul - 1u;  // A - 1
     uint32_t factor[Order], term[Order];
-    bool highFactor[Order];
     typename V::Halves lowHalfFactor[Order];
     uint32_t risePower = rise, prevTerm = lanes.jump.add;
     for (int i = 0; i < Order; ++i) {
-        highFactor[i] = (risePower & 0xFFFFu) == 0;
         factor[i] = risePower * nextGroup.mul;
-        term[i] = highFactor[i] ? prevTerm : risePower * nextGroup.add + prevTerm;
+        term[i] = highFactor(Order, i) ? prevTerm : risePower * nextGroup.add + prevTerm;
         lowHalfFactor[i] = typename V::Halves{} + uint16_t(risePower >> 16);
         prevTerm = rise * prevTerm;
         risePower *= rise;
@@ -203,7 +225,7 @@ __attribute__((always_inline)) inline uint64_t countSpacedOrder(uint32_t state, 
             before.times(nextGroup.mul, s[u]);
             s[u] += nextGroup.add;
             for (int i = 0; i < Order; ++i) {
-                if (highFactor[i])
+                if (highFactor(Order, i))
                     timesHighFactor<Bytes>(s[u], lowHalfFactor[i], diff[i][u]);
                 else
                     before.times(factor[i], diff[i][u]);
@@ -268,10 +290,7 @@ __attribute__((always_inline)) inline uint64_t countConsecutive(uint32_t state, 
 
 int orderOf(uint64_t spacing)
 {
-    const int k = spacing == 0 ? 32 : __builtin_ctzll(spacing);
-    for (int order = 1;; ++order)
-        if (order * (k + 2) + k >= 32)
-            return order;
+    return orderForTwos(spacing == 0 ? 32 : __builtin_ctzll(spacing));
 }
 
 static_assert(kPortableGroup == kVectors * Vec<16>::kLanes);
@@ -310,5 +329,19 @@ uint64_t countConsecutiveAvx512(uint32_t state, uint64_t blocks, uint32_t thresh
 }
 
 #endif
+
+uint64_t countSpacedWith(Kernel kernel, uint32_t state, const Spaced &lanes, uint32_t threshold)
+{
+    switch (kernel) {
+#ifdef BRALUNE_X86_KERNELS
+    case Kernel::Avx2:
+        return countSpacedAvx2(state, lanes, threshold);
+    case Kernel::Avx512:
+        return countSpacedAvx512(state, lanes, threshold);
+#endif
+    default:
+        return countSpacedPortable(state, lanes, threshold);
+    }
+}
 
 } // namespace lcg::detail

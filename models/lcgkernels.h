@@ -45,6 +45,22 @@ struct Spaced {
     Jump jump;            // jumpOf(spacing)
 };
 
+// The lanes `kernel` counts together: its spacings are multiples of them.
+constexpr int groupOf(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::Avx2:
+        return kAvx2Lanes;
+    case Kernel::Avx512:
+        return kAvx512Lanes;
+    default:
+        return kPortableGroup;
+    }
+}
+
+// The count of spaced lanes with `kernel`, which this CPU must run.
+uint64_t countSpacedWith(Kernel kernel, uint32_t state, const Spaced &lanes, uint32_t threshold);
+
 uint64_t countSpacedPortable(uint32_t state, const Spaced &lanes, uint32_t threshold);
 
 #if defined(__x86_64__) || defined(__i386__)
