@@ -72,18 +72,6 @@ Kernel bestKernel()
 
 namespace {
 
-// Spaced lanes `spacing` apart over n states.
-detail::Spaced spacedOver(uint64_t n, uint32_t spacing)
-{
-    detail::Spaced lanes;
-    lanes.spacing = spacing;
-    lanes.steps = n / spacing;
-    lanes.longer = uint32_t(n % spacing);
-    lanes.order = detail::orderOf(spacing);
-    lanes.jump = jumpOf(spacing);
-    return lanes;
-}
-
 // What the layouts cost a kernel, in units of about half an operation on a
 // lane, measured on one x86-64 processor (only comparisons within a kernel
 // count). Spaced lanes: a fixed cost, then per state of a lane its order's
@@ -178,7 +166,7 @@ const Layout &layoutFor(Kernel kernel, uint64_t n)
         const uint32_t spacing = spacingFor(kernel, n);
         last.spaced = spacing != 0;
         if (last.spaced)
-            last.lanes = spacedOver(n, spacing);
+            last.lanes = detail::spacedLanes(n, spacing);
         last.whole = jumpOf(n);
     }
     return last;

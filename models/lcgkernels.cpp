@@ -293,6 +293,17 @@ int orderOf(uint64_t spacing)
     return orderForTwos(spacing == 0 ? 32 : __builtin_ctzll(spacing));
 }
 
+Spaced spacedLanes(uint64_t n, uint32_t spacing)
+{
+    Spaced lanes;
+    lanes.spacing = spacing;
+    lanes.steps = n / spacing;
+    lanes.longer = uint32_t(n % spacing);
+    lanes.order = orderOf(spacing);
+    lanes.jump = jumpOf(spacing);
+    return lanes;
+}
+
 static_assert(kPortableGroup == kVectors * Vec<16>::kLanes);
 
 uint64_t countSpacedPortable(uint32_t state, const Spaced &lanes, uint32_t threshold)

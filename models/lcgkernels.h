@@ -45,6 +45,9 @@ struct Spaced {
     Jump jump;            // jumpOf(spacing)
 };
 
+// Spaced lanes `spacing` apart over state_1..state_n, n >= spacing.
+Spaced spacedLanes(uint64_t n, uint32_t spacing);
+
 // The lanes `kernel` counts together: its spacings are multiples of them.
 constexpr int groupOf(Kernel kernel)
 {

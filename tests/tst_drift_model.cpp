@@ -253,12 +253,7 @@ void TestDriftModel::spacedLanesEqualReference()
     if (!lcg::kernelAvailable(kernel))
         QSKIP("kernel not supported by this CPU");
 
-    lcg::detail::Spaced lanes;
-    lanes.spacing = spacing;
-    lanes.steps = length / spacing;
-    lanes.longer = uint32_t(length % spacing);
-    lanes.order = lcg::detail::orderOf(spacing);
-    lanes.jump = lcg::jumpOf(spacing);
+    const lcg::detail::Spaced lanes = lcg::detail::spacedLanes(length, spacing);
     expectReferenceCounts(length, [&](uint32_t seed, uint64_t t) -> lcg::Count {
         // The kernels take thresholds strictly between 0 and 2^32.
         if (t == 0 || t >= lcg::kAllStates)
