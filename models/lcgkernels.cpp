@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-// Every lane visits its own states and the lanes together visit
-// state_1..state_{blocks*L}, each exactly once. The order of visits differs
-// from the plain loop but a count does not depend on it.
+// Every lane visits its own states and the lanes together visit each state
+// of the count exactly once. The order of visits differs from the plain
+// loop but a count does not depend on it.
 //
 // The kernels are written once, on the compiler's generic vectors, and
 // compiled for each instruction set by the target attribute of the function
@@ -52,8 +52,8 @@ constexpr int kVectors = 4;
 // mod 2^32 from there on: the lane carries its state and m - 1 differences,
 // each advanced by one addition, the top one constant. With 2^15 | L one
 // addition advances a lane, with 2^10 | L two, 2^7 three, 2^5 four, 2^4
-// five (D. E. Knuth, TAOCP vol. 2, 3.2.1.2 and 3.2.1.3, for the powers of
-// 2 in a - 1 and the jumps).
+// five. The factors 2 of a^L - 1 follow the lifting-the-exponent lemma;
+// D. E. Knuth, TAOCP vol. 2, 3.2.1.2-3, for the multiplier and its potency.
 
 // The biased states following `state`, one per lane, vector after vector.
 template <typename V>
