@@ -236,7 +236,7 @@ bool TFormDerive::launch()
                               QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-    // Kimura's value holds without mutation only.
+    // The probability of fixation holds without mutation only.
     std::optional<FixationOutlook> fixation;
     if (forces.withoutMutation())
         fixation = eventualFixation(forces, effectif, f0);
@@ -247,7 +247,7 @@ bool TFormDerive::launch()
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
         std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
         if (fixation)
-            bilan += " " + fixationForecast(fixation->probability, nomall1.toStdString());
+            bilan += " " + forecastSentence(driftForecast(forces, effectif, f0, nbgen), nomall1.toStdString());
         results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
         results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
