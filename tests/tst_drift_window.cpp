@@ -78,6 +78,7 @@ private slots:
     void cancelRecordsNothing();
     void requestsDuringALaunchAreDropped();
     void tallyDescribesTheDisplayedGeneration();
+    void tallyForecastAtTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
     void summaryWindow();
     void fixationProbabilityPublished_data();
@@ -285,8 +286,9 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         lost += many.window.store.courbes[r][100] == 0.0;
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
-                                                  "les deux allèles restent présents dans %3. La théorie prévoit "
-                                                  "la fixation de 'A' dans 50 % des populations.")
+                                                  "les deux allèles restent présents dans %3. La théorie (chaîne de Markov exacte) prévoit "
+                                                  "à cette génération : fixé dans 50 % des populations, perdu dans 50 % ; "
+                                                  "à terme, 'A' fixé dans 50 %.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -351,11 +353,13 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+                             "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 0 % "
+                             "des populations, perdu dans 100 % ; à terme, 'A' fixé dans 0 %.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie prévoit la fixation de 'A' dans 100 % des populations.";
+                             "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 100 % "
+                             "des populations, perdu dans 0 % ; à terme, 'A' fixé dans 100 %.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -564,16 +568,29 @@ void DriftWindowTest::fixationProbabilityPublished_data()
 {
     QTest::addColumn<QStringList>("inputs");  // effectif, f0, w11, w12, w22, mu12
     QTest::addColumn<QString>("pfixe");
-    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations
+    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations at generation 100
+    // Where the exact chain exists (2N <= 1000), its own absorption
+    // probability, and its shares at the generation tallied.
     QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
-                             << "La théorie prévoit la fixation de 'A' dans 30 % des populations.";
-    // Kimura: (1 - e^(-4Ns f0)) / (1 - e^(-4Ns)) with 4Ns = 0.4, f0 = 0.2: 0.2332.
-    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.233"
-                              << "La théorie prévoit la fixation de 'A' dans 23 % des populations.";
+                             << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 9,3 % "
+                                "des populations, perdu dans 45,5 % ; à terme, 'A' fixé dans 30 %.";
+    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.234"
+                              << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 23,1 % "
+                                 "des populations, perdu dans 76,4 % ; à terme, 'A' fixé dans 23,4 %.";
+    // Kimura's diffusion value says 84.1 % and 15.4 % here.
+    QTest::newRow("selection, N 10") << QStringList{"10", "0.5", "1.2", "1.1", "1", ""} << "0.862"
+                                     << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 86,1 % "
+                                        "des populations, perdu dans 13,7 % ; à terme, 'A' fixé dans 86,2 %.";
+    QTest::newRow("new favoured mutation") << QStringList{"100", "0.005", "1.2", "1.1", "1", ""} << "0.176"
+                                           << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans "
+                                              "13 % des populations, perdu dans 82,4 % ; à terme, 'A' fixé dans 17,6 %.";
+    // Above, Kimura's approximation, said to be one, with the digits that count.
     QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
-                                    << "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+                                    << "La théorie (approximation de Kimura) prévoit à terme la fixation de 'A' dans 0 % "
+                                       "des populations.";
     QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
-                                  << "La théorie prévoit la fixation de 'A' dans moins de 1 % des populations.";
+                                  << "La théorie (approximation de Kimura) prévoit à terme la fixation de 'A' dans 0,05 % "
+                                     "des populations.";
     QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
 }
 
@@ -738,6 +755,22 @@ void DriftWindowTest::requestsDuringALaunchAreDropped()
     QVERIFY(menuDisabled);
     QVERIFY(d.window.raitpais1->isChecked());
     QVERIFY(d.window.raitpais1->isEnabled());
+}
+
+void DriftWindowTest::tallyForecastAtTheDisplayedGeneration()
+{
+    // Buri's flies, 107 populations of 16 from 1/2 shown over 19 generations:
+    // the theory beside the count is the chain's at generation 19, the
+    // eventual half apart.
+    Drift d;
+    d.set("19", "16", "0.5");
+    d.controls.values.insert("nbpop", "107");
+    d.window.affichecourbeClick();
+    QVERIFY2(d.result("bilan").endsWith(QStringLiteral(
+                 ". La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 11,7 % des populations, "
+                 "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.")),
+             qPrintable(d.result("bilan")));
+    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
 }
 
 void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
