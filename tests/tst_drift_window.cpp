@@ -1,5 +1,6 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
+#include "numberformat.h"
 #include "driftrun.h"
 #include "figure.h"
 #include "printedgraph.h"
@@ -94,7 +95,7 @@ void DriftWindowTest::publishesInOrder()
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
     if (!d.result("dispa").isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
+    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
     QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
@@ -336,7 +337,7 @@ void DriftWindowTest::populationsField()
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
         if (!d.result("dispa").isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
+        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
         QCOMPARE(d.results.writes, expected);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
@@ -372,8 +373,9 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 9),
-             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 13),
+             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent",
+                          "genfreq", "freq1", "freq2", "pfixeexact"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -790,6 +792,11 @@ void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
     QCOMPARE(d.result("nbpresent"), QString::number(at20.bothPresent));
     QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 107 populations, à la 20e génération : ")));
     QCOMPARE(d.result("genff"), QStringLiteral("100"));
+    // The allele frequencies the graph ends on: the last population's at generation 20.
+    QCOMPARE(d.result("genfreq"), QStringLiteral("20"));
+    QCOMPARE(d.result("freq1"), PanelNumber(t.at(106, 20)));
+    QCOMPARE(d.result("freq2"), PanelNumber(1 - t.at(106, 20)));
+    QCOMPARE(d.result("pfixeexact"), QStringLiteral("1"));
     // The last ten populations are the memory rows, the 107th the newest curve.
     for (int g = 0; g <= 100; ++g)
         QVERIFY(d.window.store.courbes[0][g] == t.at(106, g));

@@ -56,7 +56,8 @@ void TFormDerive::Bilandespopulations1Click()
 
 QStringList TFormDerive::resultsEmptiedByReset() const
 {
-    return {QStringLiteral("ff11"), QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("wf")};
+    return {QStringLiteral("ff11"), QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("wf"),
+            QStringLiteral("freq1"), QStringLiteral("freq2")};
 }
 
 void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
@@ -253,6 +254,14 @@ bool TFormDerive::launch()
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
         results().SetVariable(QStringLiteral("nbpresent"), QString::number(tally.bothPresent));
     }
+    // The allele frequencies the graph ends on (the last displayed
+    // generation), beside ff…, which describe generation 100.
+    const double shown = done.trajectories.at(nbpop - 1, nbgen);
+    results().SetVariable(QStringLiteral("genfreq"), QString::number(nbgen));
+    results().SetVariable(QStringLiteral("freq1"), PanelNumber(shown));
+    results().SetVariable(QStringLiteral("freq2"), PanelNumber(1 - shown));
+    results().SetVariable(QStringLiteral("pfixeexact"),
+                          fixation ? QString::number(int(fixation->exact)) : QString());
     lastLaunch = std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)});
     return true;
 }
