@@ -78,6 +78,7 @@ PanelFrame {
         ColumnLayout {
             id: leadColumn
             Layout.fillWidth: true
+            Layout.fillHeight: false
             spacing: column.spacing
             visible: children.length > 0
         }

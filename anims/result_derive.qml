@@ -32,7 +32,9 @@ ResultPanel {
     property string nbpresent
     property string genff
 
-    finalHeading: genff !== "" ? "Génération " + genff : "Génération finale"
+    // Generation 100 said to lie beyond a shorter graph.
+    finalHeading: genff === "" ? "Génération finale"
+                  : "Génération " + genff + (beyondGraph(genff) ? " (hors graphique)" : "")
     property string pfixe
     property string freq1
     property string freq2
@@ -52,6 +54,8 @@ ResultPanel {
     signal fsCommand(string command, string args)
 
     spacing: root.u * 0.25
+    // Smaller type while the tally's long sentence needs the room.
+    unitsHigh: bilan === "" ? 24 : 29
 
     ResultHeading { unit: root.u; text: "Fréquences des génotypes" }
     ResultRow { unit: root.u; growth: 1.6; label: root.nom11; initialValue: root.fi11; finalValue: root.ff11 }
@@ -93,32 +97,29 @@ ResultPanel {
         }
     }
 
-    // What the graph ends on, before the table of generation 100.
+    // The loss, told "hors graphique" when it happened after the graph's end.
+    readonly property string lossText: dispa === "" ? "" : (beyondGraph(lossGeneration) ? dispa.replace(/\.$/, " (hors graphique).") : dispa)
+
+    // The last population first: what the graph ends on and its loss, before
+    // the table of generation 100.
     lead: Sentence {
         unit: root.u
         text: root.freq1 === "" ? ""
-              : "Fin du graphique (génération " + root.genfreq + "), dernière population\u00a0: allèle\u00a01 à "
-                + root.freq1 + ", allèle\u00a02 à " + root.freq2 + "."
-                + (root.beyondGraph(root.genff) ? " Les génotypes de la génération " + root.genff
-                                                  + " vont au-delà du graphique." : "")
+              : "Fin de la dernière courbe (génération " + root.genfreq + ")\u00a0: allèle\u00a01 à "
+                + root.freq1 + ", allèle\u00a02 à " + root.freq2 + "." + (root.lossText === "" ? "" : " " + root.lossText)
     }
 
-    // The theory's forecast, which allele disappeared (in the last
-    // population), then the tally of all.
+    // The theory's forecast, then the tally of all.
     Sentence {
         unit: root.u
         Layout.topMargin: root.u * 0.6
         text: root.pfixe === "" ? ""
               : "Probabilité de fixation de l'allèle\u00a01 ("
-                + (root.pfixeexact === "1" ? "théorie exacte du modèle"
-                   : root.pfixeexact === "0" ? "théorie, approximation de Kimura" : "théorie")
+                + (root.pfixeexact === "1" ? "théorie exacte"
+                   : root.pfixeexact === "0" ? "approximation de Kimura" : "théorie")
                 + ")\u00a0: " + root.pfixe
     }
-    Sentence {
-        unit: root.u
-        Layout.topMargin: root.u * 0.3
-        text: root.dispa + (root.beyondGraph(root.lossGeneration) ? " C'est au-delà du graphique." : "")
-    }
+    Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.freq1 === "" ? root.lossText : "" }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
     Item { Layout.fillHeight: true }
 }

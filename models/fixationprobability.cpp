@@ -176,10 +176,10 @@ std::string forecastSentence(const DriftForecast &forecast, const std::string &a
 {
     const std::string eventual = frenchPercent(forecast.eventual.probability) + " %";
     if (!forecast.atGeneration)
-        return "La théorie (approximation de Kimura) prévoit à terme la fixation de '" + allele1 + "' dans " + eventual
+        return "Théorie (approximation de Kimura) : à terme, '" + allele1 + "' fixé dans " + eventual
                + " des populations.";
-    return "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans "
-           + frenchPercent(forecast.atGeneration->fixed) + " % des populations, perdu dans "
+    return "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
+           + frenchPercent(forecast.atGeneration->fixed) + " %, perdu dans "
            + frenchPercent(forecast.atGeneration->lost) + " % ; à terme, '" + allele1 + "' fixé dans " + eventual + ".";
 }
 

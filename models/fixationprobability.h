@@ -41,10 +41,9 @@ struct DriftForecast {
 DriftForecast driftForecast(const Forces &forces, int effectif, double f0, int generation);
 
 // The forecast after a tally of populations at a generation, naming allele 1
-// (UTF-8): "La théorie (chaîne de Markov exacte) prévoit à cette génération :
-// fixé dans 11,7 % des populations, perdu dans 11,7 % ; à terme, 'A' fixé
-// dans 50 %." Without the chain, the eventual share alone, called Kimura's
-// approximation.
+// (UTF-8): "Théorie exacte (chaîne de Markov) à cette génération : fixé dans
+// 11,7 %, perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %." Without the
+// chain, the eventual share alone, called Kimura's approximation.
 std::string forecastSentence(const DriftForecast &forecast, const std::string &allele1);
 
 // A probability as a French percentage without its sign: one decimal

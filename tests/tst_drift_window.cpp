@@ -287,8 +287,8 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         lost += many.window.store.courbes[r][100] == 0.0;
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
-                                                  "les deux allèles restent présents dans %3. La théorie (chaîne de Markov exacte) prévoit "
-                                                  "à cette génération : fixé dans 50 % des populations, perdu dans 50 % ; "
+                                                  "les deux allèles restent présents dans %3. Théorie exacte (chaîne de Markov) "
+                                                  "à cette génération : fixé dans 50 %, perdu dans 50 % ; "
                                                   "à terme, 'A' fixé dans 50 %.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
@@ -354,13 +354,13 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 0 % "
-                             "des populations, perdu dans 100 % ; à terme, 'A' fixé dans 0 %.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 0 %, "
+                             "perdu dans 100 % ; à terme, 'A' fixé dans 0 %.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 100 % "
-                             "des populations, perdu dans 0 % ; à terme, 'A' fixé dans 100 %.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 100 %, "
+                             "perdu dans 0 % ; à terme, 'A' fixé dans 100 %.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -574,24 +574,24 @@ void DriftWindowTest::fixationProbabilityPublished_data()
     // Where the exact chain exists (2N <= 1000), its own absorption
     // probability, and its shares at the generation tallied.
     QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
-                             << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 9,3 % "
-                                "des populations, perdu dans 45,5 % ; à terme, 'A' fixé dans 30 %.";
+                             << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 9,3 %, "
+                                "perdu dans 45,5 % ; à terme, 'A' fixé dans 30 %.";
     QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.234"
-                              << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 23,1 % "
-                                 "des populations, perdu dans 76,4 % ; à terme, 'A' fixé dans 23,4 %.";
+                              << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 23,1 %, "
+                                 "perdu dans 76,4 % ; à terme, 'A' fixé dans 23,4 %.";
     // Kimura's diffusion value says 84.1 % and 15.4 % here.
     QTest::newRow("selection, N 10") << QStringList{"10", "0.5", "1.2", "1.1", "1", ""} << "0.862"
-                                     << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 86,1 % "
-                                        "des populations, perdu dans 13,7 % ; à terme, 'A' fixé dans 86,2 %.";
+                                     << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 86,1 %, "
+                                        "perdu dans 13,7 % ; à terme, 'A' fixé dans 86,2 %.";
     QTest::newRow("new favoured mutation") << QStringList{"100", "0.005", "1.2", "1.1", "1", ""} << "0.176"
-                                           << "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans "
-                                              "13 % des populations, perdu dans 82,4 % ; à terme, 'A' fixé dans 17,6 %.";
+                                           << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
+                                              "13 %, perdu dans 82,4 % ; à terme, 'A' fixé dans 17,6 %.";
     // Above, Kimura's approximation, said to be one, with the digits that count.
     QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
-                                    << "La théorie (approximation de Kimura) prévoit à terme la fixation de 'A' dans 0 % "
+                                    << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0 % "
                                        "des populations.";
     QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
-                                  << "La théorie (approximation de Kimura) prévoit à terme la fixation de 'A' dans 0,05 % "
+                                  << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0,05 % "
                                      "des populations.";
     QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
 }
@@ -611,7 +611,7 @@ void DriftWindowTest::fixationProbabilityPublished()
     QCOMPARE(d.result("pfixe"), pfixe);
     const QString bilan = d.result("bilan");
     if (forecast.isEmpty())
-        QVERIFY2(!bilan.contains(QStringLiteral("théorie")), qPrintable(bilan));
+        QVERIFY2(!bilan.contains(QStringLiteral("théorie"), Qt::CaseInsensitive), qPrintable(bilan));
     else
         QVERIFY2(bilan.endsWith(QStringLiteral(". ") + forecast), qPrintable(bilan));
 }
@@ -769,7 +769,7 @@ void DriftWindowTest::tallyForecastAtTheDisplayedGeneration()
     d.controls.values.insert("nbpop", "107");
     d.window.affichecourbeClick();
     QVERIFY2(d.result("bilan").endsWith(QStringLiteral(
-                 ". La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 11,7 % des populations, "
+                 ". Théorie exacte (chaîne de Markov) à cette génération : fixé dans 11,7 %, "
                  "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.")),
              qPrintable(d.result("bilan")));
     QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));

@@ -402,7 +402,7 @@ void TheoryTest::eventualFixationAboveTheChainIsKimura()
     const DriftForecast forecast = driftForecast(forces, 501, 0.2, 50);
     QVERIFY(!forecast.atGeneration);
     QCOMPARE(forecastSentence(forecast, "A"),
-             "La théorie (approximation de Kimura) prévoit à terme la fixation de 'A' dans "
+             "Théorie (approximation de Kimura) : à terme, 'A' fixé dans "
                  + ::frenchPercent(above.probability) + " % des populations.");
 }
 
@@ -415,7 +415,7 @@ void TheoryTest::forecastAtTheShownGeneration()
     QVERIFY(buri.eventual.exact);
     QVERIFY(buri.atGeneration);
     QCOMPARE(forecastSentence(buri, "A"),
-             "La théorie (chaîne de Markov exacte) prévoit à cette génération : fixé dans 11,7 % des populations, "
+             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 11,7 %, "
              "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.");
     // The shares are the chain's at that generation, not the eventual ones.
     WrightFisherChain chain(10, 0.5, fitnesses(1.2, 1.1, 1));
