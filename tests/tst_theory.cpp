@@ -79,6 +79,8 @@ private slots:
     void curvesMatchClosedForms();
     void equilibrium_data();
     void equilibrium();
+    void unstableEquilibria_data();
+    void unstableEquilibria();
     void fixationProbability_data();
     void fixationProbability();
     void chainSmallCasesByHand();
@@ -219,6 +221,30 @@ void TheoryTest::equilibrium()
     }
     QVERIFY(hat);
     QVERIFY2(std::abs(*hat - expected) < 1e-9, qPrintable(QStringLiteral("%1, expected %2").arg(*hat).arg(expected)));
+}
+
+void TheoryTest::unstableEquilibria_data()
+{
+    QTest::addColumn<Forces>("forces");
+    QTest::addColumn<QList<double>>("expected");
+    // Least fit heterozygote: p* = (w12 - w22) / (2 w12 - w11 - w22) = 0.05 / 0.15.
+    QTest::newRow("underdominance") << fitnesses(1, 0.9, 0.95) << QList<double>{1.0 / 3};
+    // Symmetric, with mutation both ways: two stable balances near the ends,
+    // the unstable point at 1/2 by symmetry.
+    QTest::newRow("underdominance and mutation") << fitnesses(1, 0.9, 1, 1e-3, 1e-3) << QList<double>{0.5};
+    QTest::newRow("heterozygote advantage") << fitnesses(0.8, 1, 0.6) << QList<double>{};
+    QTest::newRow("directional") << fitnesses(1, 0.9, 0.8) << QList<double>{};
+    QTest::newRow("neutral") << Forces{} << QList<double>{};
+}
+
+void TheoryTest::unstableEquilibria()
+{
+    QFETCH(Forces, forces);
+    QFETCH(QList<double>, expected);
+    const std::vector<double> found = ::unstableEquilibria(forces);
+    QCOMPARE(int(found.size()), int(expected.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        QVERIFY2(std::abs(found[i] - expected[int(i)]) < 1e-9, qPrintable(QString::number(found[i], 'g', 17)));
 }
 
 void TheoryTest::fixationProbability_data()
