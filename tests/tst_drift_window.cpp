@@ -1,6 +1,7 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
 #include "numberformat.h"
+#include "panellaunch.h"
 #include "driftrun.h"
 #include "figure.h"
 #include "printedgraph.h"
@@ -8,12 +9,14 @@
 #include "drawingsurface.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
+#include "savingover.h"
 #include "runwarnings.h"
 #include "summarywindow.h"
 #include "uderive.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +24,9 @@
 
 #include <array>
 #include <cmath>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,7 +52,56 @@ struct Drift {
         controls.values = {{"nomall1", "A"}, {"nomall2", "a"}, {"nbgen", nbgen}, {"effectif", effectif}, {"f0", f0}};
     }
     QString result(const char *name) const { return results.values.value(QLatin1String(name)); }
+    // The loss sentence the newest curve calls for, read from the curve alone
+    // (empty when neither allele disappears by generation 100).
+    QString lossFromCurve() const
+    {
+        for (int g = 1; g <= 100; ++g) {
+            const double p = window.store.courbes[0][g];
+            if (p == 0.0 || p == 1.0)
+                return QStringLiteral("L'allèle '%1' a disparu à la %2ème génération.").arg(p == 0.0 ? "A" : "a").arg(g);
+        }
+        return {};
+    }
 };
+
+// A launch of five populations, ready for the figure, the curves and the summary.
+void launchSeveral(Drift &d)
+{
+    d.set("20", "16", "0.5");
+    d.controls.values.insert("nbpop", "5");
+    d.window.affichecourbeClick();
+}
+
+// Saves through the menu item of writer ("figure", "curves") or the summary's
+// "Enregistrer…" button, answering the dialogs as d.dialogs says.
+void saveThrough(Drift &d, const QString &writer)
+{
+    if (writer == QLatin1String("figure")) {
+        d.window.Enregistrerlegraphique1->trigger();
+    } else if (writer == QLatin1String("curves")) {
+        d.window.Exporterlescourbes1->trigger();
+    } else {
+        d.window.summaryOpened = [](SummaryWindow &summary) {
+            for (QPushButton *button : summary.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Enregistrer…"))
+                    button->click();
+            QTimer::singleShot(0, &summary, &QDialog::reject);
+        };
+        d.window.Bilandespopulations1->trigger();
+    }
+}
+
+// What the error of each writer begins with, before the file's name.
+QString failureOf(const QString &writer, const QString &fileName)
+{
+    const QString message = writer == QLatin1String("figure")
+                                ? QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : ")
+                            : writer == QLatin1String("curves")
+                                ? QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 » : ")
+                                : QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 » : ");
+    return message.arg(QDir::toNativeSeparators(fileName));
+}
 
 } // namespace
 
@@ -82,21 +137,31 @@ private slots:
     void tallyForecastAtTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
     void summaryWindow();
+    void savingOverAnExistingFile_data();
+    void savingOverAnExistingFile();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void summaryProposedInTheSessionFolder();
     void fixationProbabilityPublished_data();
     void fixationProbabilityPublished();
     void theoryOnlyRepaints();
     void theoryOnEveryOutput();
+    void panelLaunchesWhatTheProgramReads_data();
+    void panelLaunchesWhatTheProgramReads();
+    void olderPanelKeepsTheProgramsMessage();
 };
 
 void DriftWindowTest::publishesInOrder()
 {
     Drift d;
     d.window.affichecourbeClick();
+    const QString loss = d.lossFromCurve();
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
-    if (!d.result("dispa").isEmpty())
+    if (!loss.isEmpty())
         expected << "dispa";
     expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
     QCOMPARE(d.results.writes, expected);
+    QCOMPARE(d.result("dispa"), loss);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
     QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
@@ -141,7 +206,7 @@ void DriftWindowTest::shortGraphStillReportsGeneration100()
     const double last = d.window.store.courbes[0][100];
     QVERIFY(last == 0.0 || last == 1.0);
     QCOMPARE(d.result("ff11"), last == 1.0 ? QStringLiteral("1") : QStringLiteral("0"));
-    QVERIFY(d.result("dispa").startsWith(last == 1.0 ? "L'allèle 'a'" : "L'allèle 'A'"));
+    QCOMPARE(d.result("dispa"), d.lossFromCurve());
     for (int g = 0; g <= 100; ++g) {
         const double p = d.window.store.courbes[0][g];
         QVERIFY(p == 0.0 || p == 0.5 || p == 1.0);
@@ -334,11 +399,13 @@ void DriftWindowTest::populationsField()
         QCOMPARE(d.window.store.holdsCurve(r), r <= populations);
     if (populations == 1) {
         // Exactly the single run's messages, with no tally.
+        const QString loss = d.lossFromCurve();
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
-        if (!d.result("dispa").isEmpty())
+        if (!loss.isEmpty())
             expected << "dispa";
         expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
         QCOMPARE(d.results.writes, expected);
+        QCOMPARE(d.result("dispa"), loss);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
         QVERIFY(!d.results.writes.contains("fi11"));
@@ -871,6 +938,170 @@ void DriftWindowTest::summaryWindow()
     QCOMPARE(d.window.Bilandespopulations1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     d.window.Bilandespopulations1->trigger();
     QCOMPARE(opened, 2);
+}
+
+void DriftWindowTest::panelLaunchesWhatTheProgramReads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("effectif, integer") << "effectif";
+    QTest::newRow("nbpop, optional integer") << "nbpop";
+    QTest::newRow("w22, optional") << "w22";
+}
+
+// The shipped control panel holds back a launch exactly when the run would
+// refuse one of its numbers.
+void DriftWindowTest::panelLaunchesWhatTheProgramReads()
+{
+    QFETCH(QString, name);
+    RecordingDialogs dialogs;
+    int tag = 2;
+    RandomSource random{[] { return uint64_t(7); }};
+    TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+    panellaunch::activate(window, QStringLiteral(BRALUNE_SOURCE_DIR));
+    panellaunch::panelLaunchesWhatTheProgramReads(window, dialogs, name);
+}
+
+void DriftWindowTest::olderPanelKeepsTheProgramsMessage()
+{
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    int tag = 2;
+    RandomSource random{[] { return uint64_t(7); }};
+    TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+    panellaunch::activate(window, panellaunch::folderWithOlderPanel(folder, QStringLiteral("controles_derive.qml")));
+    panellaunch::olderPanelKeepsTheProgramsMessage(window, dialogs);
+}
+
+void DriftWindowTest::savingOverAnExistingFile_data()
+{
+    // The writer, the name typed (the first filter stays chosen), the files
+    // already there, the answer to a question; then the file written and
+    // whether that file was asked about.
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("summary, suffix added, exists, Non") << "summary" << "bilan" << QStringList{"bilan.png"} << false << "bilan.png" << true;
+    QTest::newRow("summary, suffix added, exists, Oui") << "summary" << "bilan" << QStringList{"bilan.png"} << true << "bilan.png" << true;
+    QTest::newRow("summary, typed extension, exists, Non") << "summary" << "bilan.SVG" << QStringList{"bilan.SVG"} << false << "bilan.SVG" << true;
+    QTest::newRow("summary, only the name as typed exists") << "summary" << "bilan" << QStringList{"bilan"} << false << "bilan.png" << false;
+    QTest::newRow("summary, a final dot") << "summary" << "bilan." << QStringList{"bilan.png"} << false << "bilan.png" << true;
+    QTest::newRow("figure, suffix added, exists, Non") << "figure" << "figure" << QStringList{"figure.png"} << false << "figure.png" << true;
+    QTest::newRow("figure, suffix added, exists, Oui") << "figure" << "figure" << QStringList{"figure.png"} << true << "figure.png" << true;
+    QTest::newRow("curves, suffix added, exists, Non") << "curves" << "courbes" << QStringList{"courbes.csv"} << false << "courbes.csv" << true;
+    QTest::newRow("curves, suffix added, exists, Oui") << "curves" << "courbes" << QStringList{"courbes.csv"} << true << "courbes.csv" << true;
+    QTest::newRow("curves, a foreign extension kept, ours added") << "curves" << "courbes.txt" << QStringList{"courbes.txt"} << false << "courbes.txt.csv" << false;
+}
+
+void DriftWindowTest::savingOverAnExistingFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(bool, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, asked);
+    Drift d;
+    launchSeveral(d);
+    const SavingOver over(existing);
+    d.dialogs.saveAnswer = over.path(typed);
+    d.dialogs.replaceAnswer = answer;
+    saveThrough(d, writer);
+    QCOMPARE(d.dialogs.saveTitles.size(), 1);
+    over.check(d.dialogs, written, answer, asked);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray result = over.contentOf(written);
+    if (result != over.old && written.endsWith(QLatin1String(".png")))
+        QVERIFY(!QImage::fromData(result, "PNG").isNull());
+}
+
+void DriftWindowTest::failedSaveKeepsTheOldFile_data()
+{
+    // The writer, the name typed and the file it settles on, which exists:
+    // with sizeLimit a file the process may not write larger than 512 bytes
+    // (the write fails half way), otherwise a folder.
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("sizeLimit");
+    for (const char *writer : {"summary", "figure", "curves"}) {
+        const QString extension = qstrcmp(writer, "curves") == 0 ? QStringLiteral(".csv") : QStringLiteral(".png");
+        QTest::addRow("%s, the write fails half way", writer) << writer << "fichier" << "fichier" + extension << true;
+        QTest::addRow("%s, a folder in the file's place", writer) << writer << "dossier" << "dossier" + extension << false;
+    }
+}
+
+void DriftWindowTest::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, sizeLimit);
+    Drift d;
+    launchSeveral(d);
+    const SavingOver over(sizeLimit ? QStringList{written} : QStringList{});
+    const QString target = over.path(written);
+    if (!sizeLimit)
+        QVERIFY(QDir(over.folder.path()).mkdir(written));
+    d.dialogs.saveAnswer = over.path(typed);
+    d.dialogs.replaceAnswer = true;
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (sizeLimit) {
+        rlimit small = saved;
+        small.rlim_cur = 512;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    saveThrough(d, writer);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(d.dialogs.replaceQuestions.size(), sizeLimit ? 1 : 0);  // a folder is not replaced: nothing asked
+    if (sizeLimit) {
+        // The system's own reason, not an unknown error from a short write.
+        QCOMPARE(d.dialogs.errors, QStringList{failureOf(writer, target) + QStringLiteral("l'écriture a échoué (")
+                                               + qt_error_string(EFBIG) + QStringLiteral(").")});
+        QCOMPARE(over.contentOf(written), over.old);
+    } else {
+        QCOMPARE(d.dialogs.errors, QStringList{failureOf(writer, target) + QStringLiteral("un dossier porte déjà ce nom.")});
+        QVERIFY(QFileInfo(target).isDir());
+    }
+    // No half-written or temporary file is left beside it.
+    QCOMPARE(QDir(over.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{written});
+}
+
+void DriftWindowTest::summaryProposedInTheSessionFolder()
+{
+    // The summary proposes a file of its own, stamped like the figure's, in
+    // the folder the session saved to last (a figure's too), else the pictures.
+    Drift d;
+    d.window.Enregistrerlegraphique1->trigger();  // a first dialog, cancelled
+    launchSeveral(d);
+    saveThrough(d, QStringLiteral("summary"));
+    QCOMPARE(d.dialogs.saveTitles.constLast(), QStringLiteral("Enregistrer le bilan"));
+    QCOMPARE(d.dialogs.offeredFilters, figureFilters());
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(),
+             QFileInfo(d.dialogs.proposedPaths.constFirst()).absolutePath());
+    const QString proposed = QFileInfo(d.dialogs.proposedPaths.constLast()).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^bilan-populations-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.png$"))
+                 .match(proposed).hasMatch(),
+             qPrintable(proposed));
+
+    QTemporaryDir figures, summaries;
+    d.dialogs.saveAnswer = figures.filePath(QStringLiteral("figure"));
+    d.window.Enregistrerlegraphique1->trigger();
+    d.dialogs.saveAnswer = summaries.filePath(QStringLiteral("bilan"));
+    saveThrough(d, QStringLiteral("summary"));
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(), QDir(figures.path()).absolutePath());
+    QVERIFY(QFile::exists(summaries.filePath(QStringLiteral("bilan.png"))));
+    d.window.Enregistrerlegraphique1->trigger();
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(), QDir(summaries.path()).absolutePath());
 }
 
 QTEST_MAIN(DriftWindowTest)

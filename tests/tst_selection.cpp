@@ -2,6 +2,7 @@
 #include "conversions.h"
 #include "memorypanel.h"
 #include "numberformat.h"
+#include "panellaunch.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
 #include "drawingsurface.h"
@@ -65,6 +66,9 @@ private slots:
     void theoryShowsEquilibrium();
     void theoryTellsWhereTheCurveGoes_data();
     void theoryTellsWhereTheCurveGoes();
+    void panelLaunchesWhatTheProgramReads_data();
+    void panelLaunchesWhatTheProgramReads();
+    void olderPanelKeepsTheProgramsMessage();
 };
 
 void SelectionTest::publishesInOrder()
@@ -112,12 +116,23 @@ void SelectionTest::refusals_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << RunWarnings::kZeroFitness;
-    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << RunWarnings::kZeroFitness;
-    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << RunWarnings::kSingleAllele;
-    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
-    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
-    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"} << RunWarnings::kOverflow;
+    // The texts the pupil reads, written out here rather than taken from the
+    // constants, so that a slip in a constant fails; lines break on a lone CR.
+    const QString zeroFitness = QStringLiteral("Les 3 valeurs sélectives sont nulles !\r"
+                                               "La simulation n'est pas possible ...");
+    const QString singleAllele = QStringLiteral("Il n'y a qu'un seul allèle dans la population\r"
+                                                "l'autre ayant une fréquence nulle).\r"
+                                                "La simulation n'a pas d'intérêt ...");
+    const QString generations = QStringLiteral("Le nombre de générations doit être compris entre 1 et 200.");
+    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << zeroFitness;
+    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << zeroFitness;
+    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << singleAllele;
+    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << generations;
+    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << generations;
+    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"}
+                              << QStringLiteral("Avec ces valeurs sélectives, les calculs dépasseraient les limites "
+                                                "des nombres de l'ordinateur.\rChoisissez des valeurs sélectives "
+                                                "plus petites.");
 }
 
 void SelectionTest::refusals()
@@ -135,7 +150,6 @@ void SelectionTest::refusals()
     QCOMPARE(s.window.store.courbes[0][5], 0.123);
     QVERIFY(!s.window.store.holdsCurve(1));
     QCOMPARE(s.window.nbgen, inputs[0].toInt());  // the fields keep what was read
-    QVERIFY(RunWarnings::kSingleAllele.contains(QStringLiteral("population\rl'autre")));
 }
 
 void SelectionTest::runWhileRazWritesOnlyLabels()
@@ -341,6 +355,36 @@ void SelectionTest::theoryTellsWhereTheCurveGoes()
     QCOMPARE(theory.note, note);
     QCOMPARE(theory.unstableLabel, unstable);
     QCOMPARE(theory.unstableLevel.has_value(), !unstable.isEmpty());
+}
+
+void SelectionTest::panelLaunchesWhatTheProgramReads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nbgen, integer") << "nbgen";
+    QTest::newRow("f0, decimal") << "f0";
+    QTest::newRow("mu12, optional") << "mu12";
+}
+
+// The shipped control panel holds back a launch exactly when the run would
+// refuse one of its numbers.
+void SelectionTest::panelLaunchesWhatTheProgramReads()
+{
+    QFETCH(QString, name);
+    RecordingDialogs dialogs;
+    int tag = 1;
+    TFormPrincipale window{WindowContext{&tag, nullptr, &dialogs}};
+    panellaunch::activate(window, QStringLiteral(BRALUNE_SOURCE_DIR));
+    panellaunch::panelLaunchesWhatTheProgramReads(window, dialogs, name);
+}
+
+void SelectionTest::olderPanelKeepsTheProgramsMessage()
+{
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    int tag = 1;
+    TFormPrincipale window{WindowContext{&tag, nullptr, &dialogs}};
+    panellaunch::activate(window, panellaunch::folderWithOlderPanel(folder, QStringLiteral("controles.qml")));
+    panellaunch::olderPanelKeepsTheProgramsMessage(window, dialogs);
 }
 
 QTEST_MAIN(SelectionTest)

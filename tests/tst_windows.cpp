@@ -5,6 +5,7 @@
 #include "qmlpanelhost.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
+#include "savingover.h"
 #include "uauteur.h"
 #include "uderive.h"
 #include "uprincipale.h"
@@ -603,33 +604,15 @@ void WindowsTest::replacingAskedForTheFileWritten()
     Windows w;
     SimulationWindow &window = w.principale;
     Windows::activateAndRun(window);
-    QTemporaryDir folder;
-    const QByteArray old = "ancien contenu";
-    for (const QString &name : existing) {
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
-    w.dialogs.saveAnswer = folder.filePath(typed);
+    const SavingOver over(existing);
+    w.dialogs.saveAnswer = over.path(typed);
     w.dialogs.replaceAnswer = answer;
     const QHash<QString, QString> filters{{"png", "Image PNG (*.png)"},
                                           {"svg", "Image vectorielle SVG (*.svg)"},
                                           {"pdf", "Document PDF (*.pdf)"}};
     w.dialogs.saveFilter = filters.value(filter);
     (filter == QLatin1String("csv") ? window.Exporterlescourbes1 : window.Enregistrerlegraphique1)->trigger();
-    const QString target = QFileInfo(folder.filePath(written)).absoluteFilePath();
-    QCOMPARE(w.dialogs.replaceQuestions, asked ? QStringList{target} : QStringList{});
-    QVERIFY(w.dialogs.errors.isEmpty());
-    for (const QString &name : existing) {
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const bool replaced = name == written && answer;
-        QCOMPARE(file.readAll() == old, !replaced);
-    }
-    QFile result(target);
-    QVERIFY(result.open(QIODevice::ReadOnly));
-    QCOMPARE(result.readAll() == old, asked && !answer);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), existing.size() + (existing.contains(written) ? 0 : 1));
+    over.check(w.dialogs, written, answer, asked);
 }
 
 void WindowsTest::failedWriteKeepsTheOldFile()

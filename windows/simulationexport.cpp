@@ -10,26 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-struct FigureFilter {
-    FigureFormat format;
-    QString filter;
-};
-const std::array<FigureFilter, 3> kFigureFilters{{
-    {FigureFormat::Png, QStringLiteral("Image PNG (*.png)")},
-    {FigureFormat::Svg, QStringLiteral("Image vectorielle SVG (*.svg)")},
-    {FigureFormat::Pdf, QStringLiteral("Document PDF (*.pdf)")},
-}};
 const QString kCsvFilter = QStringLiteral("Fichier CSV pour tableur (*.csv)");
 const QString kNoCurve = QStringLiteral("Il n'y a aucune courbe à exporter : lancez d'abord une simulation.");
 
@@ -39,19 +24,6 @@ QString fileStem(RunModel model)
     return model == RunModel::Selection ? QStringLiteral("selection") : QStringLiteral("derive");
 }
 
-// "-2026-12-15-14h30": when a file was made, to end its proposed name.
-QString timeStamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("-yyyy-MM-dd-HH'h'mm"));
-}
-
-// The user's folder of that kind, or the home folder where there is none.
-QString folderOr(QStandardPaths::StandardLocation location)
-{
-    const QString folder = QStandardPaths::writableLocation(location);
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
-}
-
 } // namespace
 
 QString modelTitle(RunModel model)
@@ -59,15 +31,15 @@ QString modelTitle(RunModel model)
     return model == RunModel::Selection ? QStringLiteral("Sélection naturelle") : QStringLiteral("Dérive génétique");
 }
 
-RunRecord SimulationWindow::runRecord() const
+Scenario SimulationWindow::commonScenario() const
 {
-    RunRecord record;
-    record.model = runModel();
-    record.nomall1 = nomall1.toStdString();
-    record.nomall2 = nomall2.toStdString();
-    record.nbgen = nbgen;
-    record.f0 = f0;
-    return record;
+    Scenario scenario;
+    scenario.model = runModel();
+    scenario.nomall1 = nomall1.toStdString();
+    scenario.nomall2 = nomall2.toStdString();
+    scenario.nbgen = nbgen;
+    scenario.f0 = f0;
+    return scenario;
 }
 
 FigureInput SimulationWindow::figureInput() const
@@ -95,67 +67,25 @@ FigureInput SimulationWindow::figureInput() const
     return input;
 }
 
-QString SimulationWindow::proposedPath(const QString &fallbackFolder, const QString &fileName) const
+FileSaver SimulationWindow::saver() const
 {
-    const QString &last = *context_.lastSaveFolder;
-    return QDir(last.isEmpty() ? fallbackFolder : last).filePath(fileName);
-}
-
-bool SimulationWindow::mayReplace(const QString &fileName)
-{
-    const QFileInfo target(fileName);
-    return !target.exists() || target.isDir() || context_.dialogs->confirmReplace(this, target.absoluteFilePath());
-}
-
-bool SimulationWindow::writeWholeFile(const QString &fileName, const QByteArray &bytes, const QString &message)
-{
-    // Written to a temporary file first and renamed over the target once
-    // complete; never written in place, so a failure leaves an existing file whole.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        *context_.lastSaveFolder = QFileInfo(fileName).absolutePath();
-        return true;
-    }
-    const QFileInfo target(fileName);
-    const QString reason = bytes.isEmpty() ? QStringLiteral("le contenu n'a pas pu être produit.")
-                           : !QFileInfo(target.absolutePath()).isDir() ? QStringLiteral("son dossier n'existe pas ou plus.")
-                           : target.isDir() ? QStringLiteral("un dossier porte déjà ce nom.")
-                                            : QStringLiteral("l'écriture a échoué (%1).").arg(file.errorString());
-    context_.dialogs->error(this, message.arg(QDir::toNativeSeparators(fileName)) + reason);
-    return false;
+    return FileSaver(context_.dialogs, context_.lastSaveFolder);
 }
 
 void SimulationWindow::Enregistrerlegraphique1Click()
 {
-    QStringList filters;
-    for (const FigureFilter &f : kFigureFilters)
-        filters << f.filter;
-    QString filter = filters.constFirst();
-    const QString proposed = proposedPath(folderOr(QStandardPaths::PicturesLocation),
-                                          fileStem(runModel()) + timeStamp() + QStringLiteral(".png"));
-    QString fileName = context_.dialogs->chooseSaveFile(this, QStringLiteral("Enregistrer le graphique"), proposed,
-                                                        filters, filter);
-    if (fileName.isEmpty())
-        return;
-    // The extension typed decides; without one of ours, the filter chosen does and gives its extension.
-    std::optional<FigureFormat> format = figureFormatOfName(fileName);
-    if (!format) {
-        format = FigureFormat::Png;
-        for (const FigureFilter &f : kFigureFilters)
-            if (f.filter == filter)
-                format = f.format;
-        fileName += QLatin1Char('.') + figureExtension(*format);
-    }
-    if (mayReplace(fileName))
-        saveFigureAs(fileName, *format);
+    const QString fileName = saver().choose(this, {QStringLiteral("Enregistrer le graphique"), figureFilters(),
+                                                   QStandardPaths::PicturesLocation, fileStem(runModel())});
+    // The name settled ends with one of the figure's extensions, which names its format.
+    if (!fileName.isEmpty())
+        saveFigureAs(fileName, figureFormatOfName(fileName).value_or(FigureFormat::Png));
 }
 
 bool SimulationWindow::saveFigureAs(const QString &fileName, FigureFormat format)
 {
     const QString title = QStringLiteral("Bralune — ") + modelTitle(runModel());
-    return writeWholeFile(fileName, encodeFigure(figureInput(), format, title),
-                          QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : "));
+    return saver().write(this, fileName, encodeFigure(figureInput(), format, title),
+                         QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : "));
 }
 
 void SimulationWindow::Copierlegraphique1Click()
@@ -176,17 +106,10 @@ void SimulationWindow::Exporterlescourbes1Click()
 {
     if (!curvesToExport())
         return;
-    QString filter = kCsvFilter;
-    const QString proposed = proposedPath(folderOr(QStandardPaths::DocumentsLocation),
-                                          QStringLiteral("courbes-") + fileStem(runModel()) + timeStamp()
-                                              + QStringLiteral(".csv"));
-    QString fileName = context_.dialogs->chooseSaveFile(this, QStringLiteral("Exporter les courbes"), proposed,
-                                                        {kCsvFilter}, filter);
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".csv");
-    if (mayReplace(fileName))
+    const QString fileName = saver().choose(this, {QStringLiteral("Exporter les courbes"), {kCsvFilter},
+                                                   QStandardPaths::DocumentsLocation,
+                                                   QStringLiteral("courbes-") + fileStem(runModel())});
+    if (!fileName.isEmpty())
         exportCurvesTo(fileName);
 }
 
@@ -195,6 +118,6 @@ bool SimulationWindow::exportCurvesTo(const QString &fileName)
     if (!curvesToExport())
         return false;
     const std::string csv = curvesCsv(store, runs, lastLaunch.get());
-    return writeWholeFile(fileName, QByteArray(csv.data(), qsizetype(csv.size())),
-                          QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 » : "));
+    return saver().write(this, fileName, QByteArray(csv.data(), qsizetype(csv.size())),
+                         QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 » : "));
 }

@@ -263,14 +263,11 @@ void SimulationWindow::readMutationRates(Forces &forces) const
     forces.mu21 = readOptionalFloat(QStringLiteral("mu21"), 0);
 }
 
-bool SimulationWindow::refuseForces(ForcesCheck check)
+bool SimulationWindow::refuse(ScenarioRefusal refusal)
 {
-    switch (check) {
-    case ForcesCheck::Accepted: return false;
-    case ForcesCheck::NegativeFitness: warn(RunWarnings::kNegativeFitness); break;
-    case ForcesCheck::AllFitnessesZero: warn(RunWarnings::kZeroFitness); break;
-    case ForcesCheck::MutationOutOfRange: warn(RunWarnings::kMutationRate); break;
-    }
+    if (refusal == ScenarioRefusal::None)
+        return false;
+    warn(RunWarnings::of(refusal));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "curvestore.h"
 #include "figurefile.h"
+#include "filesaver.h"
 #include "launchhistory.h"
 #include "forces.h"
 #include "modalshowing.h"
@@ -176,8 +177,8 @@ protected:
     double readOptionalFloat(const QString &name, double fallback) const;
     // Reads the optional mutation rates mu12 and mu21 into forces (0 when missing).
     void readMutationRates(Forces &forces) const;
-    // Shows the warning that refuses forces; false when they are accepted.
-    bool refuseForces(ForcesCheck check);
+    // Shows the warning of a refused scenario; false when it is accepted.
+    bool refuse(ScenarioRefusal refusal);
     // Frame, curves, then the surface presented; after a recorded run, the
     // results are announced to assistive technologies.
     void repaintGraph();
@@ -199,8 +200,10 @@ protected:
     virtual bool tickNumbersRightOfTicks() const = 0;
     // The model this window runs.
     virtual RunModel runModel() const = 0;
-    // What every run of this window records: model, allele names, nbgen, f0.
-    RunRecord runRecord() const;
+    // The scenario the window read last from its panel.
+    virtual Scenario scenario() const = 0;
+    // Its part common to both windows: model, allele names, nbgen, f0.
+    Scenario commonScenario() const;
     // The theory of a recorded run of this window.
     virtual TheoryLayer theoryOf(const RunRecord &run) const = 0;
 
@@ -217,14 +220,10 @@ private:
     void repaintOnly();
     ScreenGeometry screenGeometry() const;
     ScreenOptions screenOptions() const;
-    // A path proposed in a save dialog: the session's last folder, else fallback.
-    QString proposedPath(const QString &fallbackFolder, const QString &fileName) const;
     // True when memory rows hold curves; otherwise says there is nothing to export.
     bool curvesToExport();
-    // Asks before an existing file is replaced; true when fileName may be written.
-    bool mayReplace(const QString &fileName);
-    // Writes a whole file at once; false, with message prefixed to the reason, when it cannot.
-    bool writeWholeFile(const QString &fileName, const QByteArray &bytes, const QString &message);
+    // Saves through this window's dialogs into the session's last folder.
+    FileSaver saver() const;
 
     WindowContext context_;
     MovieFiles movies_;

@@ -45,11 +45,12 @@ void TFormDerive::Bilandespopulations1Click()
         return;
     }
     const RunRecord &run = lastLaunch->run;
-    const Forces launchForces = run.forces();
+    const Forces &launchForces = run.forces;
     std::optional<FixationOutlook> fixation;
     if (launchForces.withoutMutation())
         fixation = eventualFixation(launchForces, run.effectif, run.f0);
     SummaryWindow summary(lastLaunch, run.nbgen, fixation, context().dialogs, this);
+    summary.shareSaveFolder(context().lastSaveFolder);
     summaryOpened(summary);
     summary.exec();
 }
@@ -73,7 +74,7 @@ void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
 
 TheoryLayer TFormDerive::theoryOf(const RunRecord &run) const
 {
-    const Forces runForces = run.forces();
+    const Forces &runForces = run.forces;
     const int generations = generationsFor(run.nbgen);
     TheoryLayer theory;
     theory.curve = deterministicCurve(runForces, run.f0, generations);
@@ -99,6 +100,15 @@ void publishGenotypes(Panel &results, double p, const char *n11, const char *n12
 const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent"};
 
 } // namespace
+
+Scenario TFormDerive::scenario() const
+{
+    Scenario read = commonScenario();
+    read.forces = forces;
+    read.effectif = effectif;
+    read.populations = nbpop;
+    return read;
+}
 
 int TFormDerive::readPopulations() const
 {
@@ -136,17 +146,7 @@ void TFormDerive::affichecourbeClick()
     readMutationRates(forces);
 
     if (!store.raz) {
-        switch (validateDrift(nbgen, effectif, f0)) {
-        case DriftCheck::Accepted: break;
-        case DriftCheck::NbgenOutOfRange: warn(RunWarnings::kGenerations); return;
-        case DriftCheck::EffectifOutOfRange: warn(RunWarnings::kPopulation); return;
-        case DriftCheck::F0OutOfRange: warn(RunWarnings::kFrequency); return;
-        }
-        if (!populationsAccepted(nbpop)) {
-            warn(RunWarnings::kPopulations);
-            return;
-        }
-        if (refuseForces(checkForces(forces)))
+        if (refuse(validate(scenario())))
             return;
         if (!launch()) {
             // Cancelled: nothing recorded, the results shown again, nothing repainted.
@@ -217,10 +217,7 @@ bool TFormDerive::launch()
         return false;
 
     publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
-    RunRecord record = runRecord();
-    record.effectif = effectif;
-    record.setForces(forces);
-    record.populations = nbpop;
+    RunRecord record(scenario());
     record.launch = ++launches_;
     const auto recordRun = [this, record](int row, const DriftResult &population, int index) {
         RunRecord run = record;

@@ -42,7 +42,7 @@ void TFormPrincipale::FlashButFSCommand(const QString &command, const QString &)
 TheoryLayer TFormPrincipale::theoryOf(const RunRecord &run) const
 {
     TheoryLayer theory;
-    const Forces forces = run.forces();
+    const Forces &forces = run.forces;
     theory.level = equilibriumFrequency(forces, run.f0);
     if (theory.level)
         theory.levelLabel = QStringLiteral("équilibre : ") + PanelNumber(*theory.level);
@@ -63,6 +63,13 @@ TheoryLayer TFormPrincipale::theoryOf(const RunRecord &run) const
     return theory;
 }
 
+Scenario TFormPrincipale::scenario() const
+{
+    Scenario read = commonScenario();
+    read.forces = {w11, w12, w22, mutation_.mu12, mutation_.mu21};
+    return read;
+}
+
 void TFormPrincipale::affichecourbeClick()
 {
     readNamesAndWriteLabels();
@@ -74,33 +81,22 @@ void TFormPrincipale::affichecourbeClick()
     w11 = StrToFloat(controls().GetVariable(QStringLiteral("w11")));
     w12 = StrToFloat(controls().GetVariable(QStringLiteral("w12")));
     w22 = StrToFloat(controls().GetVariable(QStringLiteral("w22")));
-    Forces mutation;
-    readMutationRates(mutation);
+    mutation_ = Forces();
+    readMutationRates(mutation_);
 
     if (!store.raz) {
-        const SelectionInputs inputs{nbgen, f0, w11, w12, w22, mutation.mu12, mutation.mu21};
-        SelectionRefusal refusal = checkSelection(inputs);
+        const Scenario read = scenario();
+        if (refuse(validate(read)))
+            return;
         SelectionOutcome outcome;
-        if (refusal == SelectionRefusal::None)
-            refusal = computeSelection(inputs, outcome);
-        switch (refusal) {
-        case SelectionRefusal::None: break;
-        case SelectionRefusal::ZeroFitnessSum: warn(RunWarnings::kZeroFitness); return;
-        case SelectionRefusal::SingleAllele: warn(RunWarnings::kSingleAllele); return;
-        case SelectionRefusal::GenerationsOutOfRange: warn(RunWarnings::kGenerations); return;
-        case SelectionRefusal::Overflow: warn(RunWarnings::kOverflow); return;
-        case SelectionRefusal::MutationOutOfRange: warn(RunWarnings::kMutationRate); return;
+        if (computeSelection(read, outcome) == SelectionRefusal::Overflow) {
+            refuse(ScenarioRefusal::Overflow);
+            return;
         }
 
         const int row = store.numcourbe;
-        recordSelection(inputs, outcome, store);
-        RunRecord record = runRecord();
-        record.w11 = w11;
-        record.w12 = w12;
-        record.w22 = w22;
-        record.mu12 = inputs.mu12;
-        record.mu21 = inputs.mu21;
-        runs.record(row, record);
+        recordSelection(read, outcome, store);
+        runs.record(row, RunRecord(read));
         wmoy = outcome.wmoy;
         const std::pair<const char *, double> published[] = {
             {"fi1", outcome.fi1}, {"fi2", outcome.fi2}, {"fi11", outcome.fi11}, {"fi12", outcome.fi12},

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// A number with a French decimal comma and a fixed count of decimals, whatever
+// the process locale: decimalText(11.25, 1) is "11,3"; -0 prints as 0.
+std::string decimalText(double value, int decimals);
+
+// A share 0..1 as a French percentage with one decimal and a no-break space: "11,7 %".
+std::string percentText(double share);
