@@ -220,9 +220,17 @@ void AccessibilityTest::screenReaderReadsEachWindow()
     if (drift) {
         sentences = namesOf(shown, QAccessible::Paragraph);
         QVERIFY(!results.GetVariable(QStringLiteral("bilan")).isEmpty());
-        const QString forecast = QStringLiteral("Probabilité de fixation de l'allèle\u00a01 (théorie)\u00a0: ")
+        // First the frequencies the graph ends on, with the loss, then the
+        // forecast, exact here (2N = 10).
+        QString ending = QStringLiteral("Fin de la dernière courbe (génération 100)\u00a0: "
+                                        "allèle\u00a01 à %1, allèle\u00a02 à %2.")
+                             .arg(results.GetVariable(QStringLiteral("freq1")),
+                                  results.GetVariable(QStringLiteral("freq2")));
+        if (!results.GetVariable(QStringLiteral("dispa")).isEmpty())
+            ending += QLatin1Char(' ') + results.GetVariable(QStringLiteral("dispa"));
+        const QString forecast = QStringLiteral("Probabilité de fixation de l'allèle\u00a01 (théorie exacte)\u00a0: ")
                                  + results.GetVariable(QStringLiteral("pfixe"));
-        QStringList expected{forecast, results.GetVariable(QStringLiteral("dispa")),
+        QStringList expected{ending, forecast,
                              results.GetVariable(QStringLiteral("bilan"))};
         expected.removeAll(QString());
         QCOMPARE(sentences, expected);

@@ -1,5 +1,6 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
+#include "numberformat.h"
 #include "panellaunch.h"
 #include "driftrun.h"
 #include "figure.h"
@@ -133,6 +134,7 @@ private slots:
     void cancelRecordsNothing();
     void requestsDuringALaunchAreDropped();
     void tallyDescribesTheDisplayedGeneration();
+    void tallyForecastAtTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
     void summaryWindow();
     void savingOverAnExistingFile_data();
@@ -157,7 +159,7 @@ void DriftWindowTest::publishesInOrder()
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
     if (!loss.isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
+    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("dispa"), loss);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
@@ -350,8 +352,9 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         lost += many.window.store.courbes[r][100] == 0.0;
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
-                                                  "les deux allèles restent présents dans %3. La théorie prévoit "
-                                                  "la fixation de 'A' dans 50 % des populations.")
+                                                  "les deux allèles restent présents dans %3. Théorie exacte (chaîne de Markov) "
+                                                  "à cette génération : fixé dans 50 %, perdu dans 50 % ; "
+                                                  "à terme, 'A' fixé dans 50 %.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -400,7 +403,7 @@ void DriftWindowTest::populationsField()
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
         if (!loss.isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
+        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
         QCOMPARE(d.results.writes, expected);
         QCOMPARE(d.result("dispa"), loss);
     } else if (populations == 0) {
@@ -418,11 +421,13 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 0 %, "
+                             "perdu dans 100 % ; à terme, 'A' fixé dans 0 %.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie prévoit la fixation de 'A' dans 100 % des populations.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 100 %, "
+                             "perdu dans 0 % ; à terme, 'A' fixé dans 100 %.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -435,8 +440,9 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 9),
-             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 13),
+             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent",
+                          "genfreq", "freq1", "freq2", "pfixeexact"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -631,16 +637,29 @@ void DriftWindowTest::fixationProbabilityPublished_data()
 {
     QTest::addColumn<QStringList>("inputs");  // effectif, f0, w11, w12, w22, mu12
     QTest::addColumn<QString>("pfixe");
-    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations
+    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations at generation 100
+    // Where the exact chain exists (2N <= 1000), its own absorption
+    // probability, and its shares at the generation tallied.
     QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
-                             << "La théorie prévoit la fixation de 'A' dans 30 % des populations.";
-    // Kimura: (1 - e^(-4Ns f0)) / (1 - e^(-4Ns)) with 4Ns = 0.4, f0 = 0.2: 0.2332.
-    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.233"
-                              << "La théorie prévoit la fixation de 'A' dans 23 % des populations.";
+                             << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 9,3 %, "
+                                "perdu dans 45,5 % ; à terme, 'A' fixé dans 30 %.";
+    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.234"
+                              << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 23,1 %, "
+                                 "perdu dans 76,4 % ; à terme, 'A' fixé dans 23,4 %.";
+    // Kimura's diffusion value says 84.1 % and 15.4 % here.
+    QTest::newRow("selection, N 10") << QStringList{"10", "0.5", "1.2", "1.1", "1", ""} << "0.862"
+                                     << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 86,1 %, "
+                                        "perdu dans 13,7 % ; à terme, 'A' fixé dans 86,2 %.";
+    QTest::newRow("new favoured mutation") << QStringList{"100", "0.005", "1.2", "1.1", "1", ""} << "0.176"
+                                           << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
+                                              "13 %, perdu dans 82,4 % ; à terme, 'A' fixé dans 17,6 %.";
+    // Above, Kimura's approximation, said to be one, with the digits that count.
     QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
-                                    << "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+                                    << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0 % "
+                                       "des populations.";
     QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
-                                  << "La théorie prévoit la fixation de 'A' dans moins de 1 % des populations.";
+                                  << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0,05 % "
+                                     "des populations.";
     QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
 }
 
@@ -659,7 +678,7 @@ void DriftWindowTest::fixationProbabilityPublished()
     QCOMPARE(d.result("pfixe"), pfixe);
     const QString bilan = d.result("bilan");
     if (forecast.isEmpty())
-        QVERIFY2(!bilan.contains(QStringLiteral("théorie")), qPrintable(bilan));
+        QVERIFY2(!bilan.contains(QStringLiteral("théorie"), Qt::CaseInsensitive), qPrintable(bilan));
     else
         QVERIFY2(bilan.endsWith(QStringLiteral(". ") + forecast), qPrintable(bilan));
 }
@@ -807,6 +826,22 @@ void DriftWindowTest::requestsDuringALaunchAreDropped()
     QVERIFY(d.window.raitpais1->isEnabled());
 }
 
+void DriftWindowTest::tallyForecastAtTheDisplayedGeneration()
+{
+    // Buri's flies, 107 populations of 16 from 1/2 shown over 19 generations:
+    // the theory beside the count is the chain's at generation 19, the
+    // eventual half apart.
+    Drift d;
+    d.set("19", "16", "0.5");
+    d.controls.values.insert("nbpop", "107");
+    d.window.affichecourbeClick();
+    QVERIFY2(d.result("bilan").endsWith(QStringLiteral(
+                 ". Théorie exacte (chaîne de Markov) à cette génération : fixé dans 11,7 %, "
+                 "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.")),
+             qPrintable(d.result("bilan")));
+    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
+}
+
 void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
 {
     // N = 20 shown over 20 generations: the tally, the counts and the
@@ -824,6 +859,11 @@ void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
     QCOMPARE(d.result("nbpresent"), QString::number(at20.bothPresent));
     QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 107 populations, à la 20e génération : ")));
     QCOMPARE(d.result("genff"), QStringLiteral("100"));
+    // The allele frequencies the graph ends on: the last population's at generation 20.
+    QCOMPARE(d.result("genfreq"), QStringLiteral("20"));
+    QCOMPARE(d.result("freq1"), PanelNumber(t.at(106, 20)));
+    QCOMPARE(d.result("freq2"), PanelNumber(1 - t.at(106, 20)));
+    QCOMPARE(d.result("pfixeexact"), QStringLiteral("1"));
     // The last ten populations are the memory rows, the 107th the newest curve.
     for (int g = 0; g <= 100; ++g)
         QVERIFY(d.window.store.courbes[0][g] == t.at(106, g));

@@ -64,6 +64,8 @@ private slots:
     void mutationRates();
     void theoryShowsEquilibrium_data();
     void theoryShowsEquilibrium();
+    void theoryTellsWhereTheCurveGoes_data();
+    void theoryTellsWhereTheCurveGoes();
     void panelLaunchesWhatTheProgramReads_data();
     void panelLaunchesWhatTheProgramReads();
     void olderPanelKeepsTheProgramsMessage();
@@ -317,6 +319,42 @@ void SelectionTest::theoryShowsEquilibrium()
     for (int x = 50; x <= 462; ++x)
         blue += image.pixelColor(x, row) == kTheoryColor;
     QCOMPARE(blue > 200, !label.isEmpty());
+}
+
+void SelectionTest::theoryTellsWhereTheCurveGoes_data()
+{
+    QTest::addColumn<QStringList>("fitnesses");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("unstable");
+    QTest::newRow("directional") << QStringList{"1", "0.9", "0.8"}
+                                 << "pas d'équilibre intermédiaire : A se fixe" << "";
+    QTest::newRow("harmful") << QStringList{"0.8", "0.9", "1"} << "pas d'équilibre intermédiaire : a se fixe" << "";
+    // p* = 1/3 and f0 = 0.1 below it: a is fixed.
+    QTest::newRow("underdominance") << QStringList{"1", "0.9", "0.95"}
+                                    << "pas d'équilibre stable intermédiaire : a se fixe"
+                                    << "équilibre instable : 0.333";
+    QTest::newRow("heterozygote advantage") << QStringList{"0.8", "1", "0.6"} << "" << "";
+    QTest::newRow("neutral") << QStringList{"1", "1", "1"} << "" << "";
+}
+
+void SelectionTest::theoryTellsWhereTheCurveGoes()
+{
+    // Without an equilibrium line the graph says where the curve goes; an
+    // unstable equilibrium is labelled as one.
+    QFETCH(QStringList, fitnesses);
+    QFETCH(QString, note);
+    QFETCH(QString, unstable);
+    Selection s;
+    s.window.layoutClientArea(1024, 748);
+    s.window.setDefaults();
+    s.window.store.raz = false;
+    s.set("A", "a", "1", "0.1", qPrintable(fitnesses[0]), qPrintable(fitnesses[1]), qPrintable(fitnesses[2]));
+    s.window.affichecourbeClick();
+    s.controls.send(QStringLiteral("theorie"));
+    const TheoryLayer theory = s.window.theoryLayer();
+    QCOMPARE(theory.note, note);
+    QCOMPARE(theory.unstableLabel, unstable);
+    QCOMPARE(theory.unstableLevel.has_value(), !unstable.isEmpty());
 }
 
 void SelectionTest::panelLaunchesWhatTheProgramReads_data()

@@ -57,7 +57,8 @@ void TFormDerive::Bilandespopulations1Click()
 
 QStringList TFormDerive::resultsEmptiedByReset() const
 {
-    return {QStringLiteral("ff11"), QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("wf")};
+    return {QStringLiteral("ff11"), QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("wf"),
+            QStringLiteral("freq1"), QStringLiteral("freq2")};
 }
 
 void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
@@ -233,7 +234,7 @@ bool TFormDerive::launch()
                               QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-    // Kimura's value holds without mutation only.
+    // The probability of fixation holds without mutation only.
     std::optional<FixationOutlook> fixation;
     if (forces.withoutMutation())
         fixation = eventualFixation(forces, effectif, f0);
@@ -244,12 +245,20 @@ bool TFormDerive::launch()
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
         std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
         if (fixation)
-            bilan += " " + fixationForecast(fixation->probability, nomall1.toStdString());
+            bilan += " " + forecastSentence(driftForecast(forces, effectif, f0, nbgen), nomall1.toStdString());
         results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
         results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
         results().SetVariable(QStringLiteral("nbpresent"), QString::number(tally.bothPresent));
     }
+    // The allele frequencies the graph ends on (the last displayed
+    // generation), beside ff…, which describe generation 100.
+    const double shown = done.trajectories.at(nbpop - 1, nbgen);
+    results().SetVariable(QStringLiteral("genfreq"), QString::number(nbgen));
+    results().SetVariable(QStringLiteral("freq1"), PanelNumber(shown));
+    results().SetVariable(QStringLiteral("freq2"), PanelNumber(1 - shown));
+    results().SetVariable(QStringLiteral("pfixeexact"),
+                          fixation ? QString::number(int(fixation->exact)) : QString());
     lastLaunch = std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)});
     return true;
 }

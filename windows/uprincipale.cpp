@@ -42,9 +42,24 @@ void TFormPrincipale::FlashButFSCommand(const QString &command, const QString &)
 TheoryLayer TFormPrincipale::theoryOf(const RunRecord &run) const
 {
     TheoryLayer theory;
-    theory.level = equilibriumFrequency(run.forces, run.f0);
+    const Forces &forces = run.forces;
+    theory.level = equilibriumFrequency(forces, run.f0);
     if (theory.level)
         theory.levelLabel = QStringLiteral("équilibre : ") + PanelNumber(*theory.level);
+    const std::vector<double> unstable = unstableEquilibria(forces);
+    if (!unstable.empty()) {
+        theory.unstableLevel = unstable.front();
+        theory.unstableLabel = QStringLiteral("équilibre instable : ") + PanelNumber(unstable.front());
+    }
+    // No level to show: say where the curve goes, lest a missing line read as
+    // a missing answer.
+    const double move = afterForces(forces, run.f0) - run.f0;
+    if (!theory.level && move != 0) {
+        const std::string &fixed = move > 0 ? run.nomall1 : run.nomall2;
+        theory.note = (unstable.empty() ? QStringLiteral("pas d'équilibre intermédiaire : ")
+                                        : QStringLiteral("pas d'équilibre stable intermédiaire : "))
+                      + QString::fromStdString(fixed) + QStringLiteral(" se fixe");
+    }
     return theory;
 }
 
