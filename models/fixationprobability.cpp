@@ -160,6 +160,13 @@ FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0)
     return outlook;
 }
 
+std::optional<FixationOutlook> statedFixation(const Scenario &scenario)
+{
+    if (!scenario.forces.withoutMutation())
+        return std::nullopt;
+    return eventualFixation(scenario.forces, scenario.effectif, scenario.f0);
+}
+
 DriftForecast driftForecast(const Forces &forces, int effectif, double f0, int generation)
 {
     DriftForecast forecast;
