@@ -5,8 +5,10 @@ import QtQuick.Layouts
 // side, then the buttons "Lancer", the switch to the other window and
 // "À propos". The first field of the left box has the keyboard focus; Tab
 // goes through the fields, then the buttons. "Lancer", or Return or Enter in
-// a field, emits `command("lancer")`; the other buttons emit "bascule" and
-// "auteur". The document forwards `command` as its fsCommand. Optional
+// a field, emits `command("lancer")` once every number field holds a number
+// the program reads; otherwise the fields that do not are marked, the hint
+// of the first is shown and its field takes the focus (its box opened), and
+// nothing is emitted. The other buttons emit "bascule" and "auteur". The document forwards `command` as its fsCommand. Optional
 // `extraFields` live in a third box that takes the place of the two while it
 // is open; a button above the others opens and closes it, and says closed
 // what its fields hold (`extraSummary`).
@@ -30,6 +32,35 @@ PanelFrame {
     property bool extraOpen: false
 
     signal command(string name)
+
+    // Sends "lancer" unless a number field holds a text the program would refuse.
+    function launch() {
+        let refused = null
+        for (const box of [leftBox, rightBox, extraBox]) {
+            for (let i = 0; i < box.fields.length; ++i) {
+                const field = box.fields[i]
+                if (!field.check() && !refused) {
+                    refused = field
+                    extraOpen = box === extraBox
+                }
+            }
+        }
+        if (refused)
+            refused.focusText()
+        else
+            command("lancer")
+    }
+
+    // The hint of the first field marked, in the order of the boxes; "" when none is.
+    function firstProblem() {
+        for (const box of [leftBox, rightBox, extraBox]) {
+            for (let i = 0; i < box.fields.length; ++i) {
+                if (box.fields[i].problem !== "")
+                    return box.fields[i].problem
+            }
+        }
+        return ""
+    }
 
     unitsHigh: 22
     color: "#008080"
@@ -66,7 +97,7 @@ PanelFrame {
                 width: (columns.width - columns.gap) * 0.5
                 unit: panel.u
                 focusFirst: true
-                onAccepted: panel.command("lancer")
+                onAccepted: panel.launch()
             }
             FieldGroup {
                 id: rightBox
@@ -77,7 +108,7 @@ PanelFrame {
                 anchors.bottom: parent.bottom
                 unit: panel.u
                 hint: "Touche Entrée\u00a0: lancer la simulation"
-                onAccepted: panel.command("lancer")
+                onAccepted: panel.launch()
             }
         }
 
@@ -88,7 +119,7 @@ PanelFrame {
             visible: panel.extraOpen
             unit: panel.u
             hint: "Touche Entrée\u00a0: lancer la simulation"
-            onAccepted: panel.command("lancer")
+            onAccepted: panel.launch()
         }
 
         // Its summary may be cut short; the open box shows every value.
@@ -100,6 +131,33 @@ PanelFrame {
             text: panel.extraOpen ? "\u25c2 Retour aux autres réglages"
                                   : "\u25b8 " + extraBox.title + "\u00a0: " + panel.extraSummary
             onClicked: panel.extraOpen = !panel.extraOpen
+        }
+
+        // What to write in the first field marked. Its field carries it too
+        // (read with the field's name when it takes the focus).
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: numberHint.implicitHeight + panel.u * 0.3
+            visible: numberHint.text !== ""
+            radius: panel.u * 0.3
+            color: "#fff4c7"
+            border.color: "#c62828"
+            border.width: 2
+
+            Text {
+                id: numberHint
+                anchors.fill: parent
+                anchors.leftMargin: panel.u * 0.4
+                anchors.rightMargin: panel.u * 0.4
+                verticalAlignment: Text.AlignVCenter
+                text: panel.firstProblem()
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+                textFormat: Text.PlainText
+                color: "#5c1010"
+                font.pixelSize: panel.u * 0.8
+                wrapMode: Text.WordWrap
+            }
         }
 
         // The buttons are laid out in an item of their own, not directly in the
@@ -118,7 +176,7 @@ PanelFrame {
                     unit: panel.u
                     primary: true
                     text: "Lancer"
-                    onClicked: panel.command("lancer")
+                    onClicked: panel.launch()
                 }
                 Item { Layout.fillWidth: true }
                 PanelButton {

@@ -6,6 +6,8 @@ Column {
     id: legend
 
     property real unit: 14
+    // Entries of the window's own after the curves', as {colour, thickness, text}.
+    property var extraEntries: []
 
     signal focused(Item item)
 
@@ -33,8 +35,9 @@ Column {
     Repeater {
         model: [
             { colour: "#ff3030", thickness: 0.3, text: "en rouge (en blanc sur fond noir), la dernière courbe calculée ;" },
-            { colour: "#a0a0a0", thickness: 0.12, text: "en gris, jusqu'à dix courbes précédentes." }
-        ]
+            { colour: "#a0a0a0", thickness: 0.12,
+              text: "en gris, jusqu'à dix courbes précédentes" + (legend.extraEntries.length > 0 ? " ;" : ".") }
+        ].concat(legend.extraEntries)
         Row {
             spacing: legend.unit * 0.5
             Rectangle {

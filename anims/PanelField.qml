@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "numbertext.js" as NumberText
 
 // A labelled text field of a control panel. The document binds `text` to
 // its panel variable and writes the variable back on `edited`; `accepted`
@@ -8,7 +9,9 @@ import QtQuick.Layouts
 // a share of the spare height, up to a fixed row height. The field is wide
 // enough for `longestValue`, and widens for a longer value, up to about
 // fifteen digits; a text longer still shows its start while the field does not have
-// the focus.
+// the focus. A field whose `kind` is a number turns a typed comma into a
+// point, and check() marks it with a French hint while its text is not a
+// number the program reads.
 FocusScope {
     id: row
 
@@ -20,6 +23,42 @@ FocusScope {
     property real fieldWidth: Math.max(unit * 3.4,
                                        Math.min(Math.max(longest.advanceWidth, current.advanceWidth), unit * 9)
                                        + field.leftPadding + field.rightPadding + unit * 0.2)
+
+    // "text", taken as typed; or the number the program reads from it,
+    // "integer" or "decimal".
+    property string kind: "text"
+    // A number field the program does without when it is left blank.
+    property bool optional: false
+    // How the hint names the field, and the value it gives as an example.
+    property string shortName: label
+    property string example: kind === "integer" ? "100" : "0.5"
+    // The hint while the field is marked: what to write there; "" otherwise.
+    readonly property string problem: marked ? hintFor(NumberText.problem(field.text, kind, optional)) : ""
+    // Set by check().
+    property bool marked: false
+
+    // Marks the field when its text is not a number the program reads, or
+    // clears its mark; returns whether the text is read.
+    function check() {
+        marked = kind !== "text" && NumberText.problem(field.text, kind, optional) !== ""
+        return !marked
+    }
+
+    // Puts the keyboard in the field, its text selected, ready to be retyped.
+    function focusText() {
+        field.forceActiveFocus()
+        field.selectAll()
+    }
+
+    // The hint for a problem of NumberText.problem().
+    function hintFor(what) {
+        if (what === "")
+            return ""
+        const kindOfNumber = kind === "integer" ? "un nombre entier" : "un nombre"
+        return what === "range"
+               ? shortName + "\u00a0: nombre hors limites, par exemple " + example
+               : shortName + "\u00a0: écrivez " + kindOfNumber + ", par exemple " + example
+    }
 
     signal edited()
     signal accepted()
@@ -73,8 +112,28 @@ FocusScope {
         topPadding: row.unit * 0.3
         bottomPadding: row.unit * 0.3
         Accessible.name: caption.text
+        Accessible.description: row.problem
 
-        onTextEdited: row.edited()
+        // The text read again after a fix of its own.
+        property bool fixing: false
+        onTextEdited: {
+            if (fixing)
+                return
+            if (row.kind !== "text") {
+                // Every pupil types "0,5": the comma becomes a point where it
+                // stands. remove() and insert() keep the document's binding,
+                // which an assignment to the text would break.
+                fixing = true
+                for (let at = text.indexOf(","); at >= 0; at = text.indexOf(",")) {
+                    const cursor = cursorPosition
+                    remove(at, at + 1)
+                    insert(at, ".")
+                    cursorPosition = cursor
+                }
+                fixing = false
+            }
+            row.edited()
+        }
         onAccepted: row.accepted()
         // Reaching a field with Tab selects its value, ready to be retyped.
         // Without the focus, a text too long for the field shows its start.
@@ -84,14 +143,20 @@ FocusScope {
             else if (!activeFocus)
                 cursorPosition = 0
         }
-        onTextChanged: if (!activeFocus) cursorPosition = 0
+        onTextChanged: {
+            if (!activeFocus)
+                cursorPosition = 0
+            // A marked field loses its mark as soon as it holds a number.
+            if (row.marked)
+                row.check()
+        }
 
         background: Rectangle {
             implicitHeight: row.unit * 1.9
             radius: row.unit * 0.3
-            color: "white"
-            border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? "#f4c542" : "#4f9a9a"
+            color: row.marked ? "#ffe9e9" : "white"
+            border.width: row.marked ? 3 : field.activeFocus ? 2 : 1
+            border.color: row.marked ? "#c62828" : field.activeFocus ? "#f4c542" : "#4f9a9a"
         }
     }
 }

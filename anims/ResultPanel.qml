@@ -3,7 +3,8 @@ import QtQuick.Layouts
 
 // The frame both results panels share: the title "Résultats" and the header
 // of the initial and final generation columns. The items declared inside
-// (headings, ResultRows, notes) follow in the same column, `spacing` apart.
+// (headings, ResultRows, notes) follow in the same column, `spacing` apart;
+// those given as `lead` come between the title and the header.
 // The program calls announce() after each run: the lines that have a
 // `spokenText` are then told to a screen reader, in order, as a notification.
 // The first line takes the keyboard focus when the panel gets it.
@@ -14,6 +15,7 @@ PanelFrame {
     // The heading of the final column: the generation its values describe.
     property string finalHeading: "Génération finale"
     default property alias rows: column.data
+    property alias lead: leadColumn.data
 
     // Darker than olive, so that white text keeps a contrast of 4.5:1.
     color: "#6b6b00"
@@ -21,11 +23,16 @@ PanelFrame {
     // The results in one sentence, line after line.
     function summary() {
         const parts = []
-        for (let i = 0; i < column.children.length; ++i) {
-            const item = column.children[i]
-            if (item.visible && item.spokenText !== undefined && item.spokenText !== "")
-                parts.push(item.spokenText)
+        const gather = items => {
+            for (let i = 0; i < items.length; ++i) {
+                const item = items[i]
+                if (item === leadColumn)
+                    gather(item.children)
+                else if (item.visible && item.spokenText !== undefined && item.spokenText !== "")
+                    parts.push(item.spokenText)
+            }
         }
+        gather(column.children)
         return parts.join(" ; ")
     }
 
@@ -67,6 +74,13 @@ PanelFrame {
             Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
 
             FocusRing { unit: panel.u }
+        }
+        ColumnLayout {
+            id: leadColumn
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            spacing: column.spacing
+            visible: children.length > 0
         }
         ResultRow {
             unit: panel.u

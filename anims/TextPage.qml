@@ -13,6 +13,7 @@ Item {
 
     property string title
     property var paragraphs: []
+    property alias legendEntries: legend.extraEntries
     property real unit: 14
 
     readonly property bool wide: width >= height * 1.6

@@ -7,6 +7,8 @@ PanelFrame {
 
     property alias title: page.title
     property alias paragraphs: page.paragraphs
+    // The window's own entries of the graph's legend.
+    property alias legendEntries: page.legendEntries
 
     unitsHigh: 26
     unitsWide: 38

@@ -3,8 +3,9 @@ import QtQuick
 // Control panel of the natural-selection window. The program reads the
 // parameters of a run from the root's string properties; a field edit
 // updates its property and a value the program writes shows in its field.
-// Commands: "lancer" (Lancer, or Return in a field), "bascule" (to the
-// drift window), "auteur" (About window).
+// Commands: "lancer" (Lancer, or Return in a field, once every number field
+// holds a number the program reads), "bascule" (to the drift window),
+// "auteur" (About window).
 ControlPanel {
     id: root
 
@@ -32,11 +33,17 @@ ControlPanel {
         PanelField { label: "Allèle 2"; text: root.nomall2; onEdited: root.nomall2 = text },
         PanelField {
             label: "Générations affichées (1\u00a0à\u00a0200)"
+            kind: "integer"
+            shortName: "Générations affichées"
+            example: "100"
             text: root.nbgen
             onEdited: root.nbgen = text
         },
         PanelField {
             label: "Fréquence initiale de l'allèle\u00a01 (0\u00a0à\u00a01)"
+            kind: "decimal"
+            shortName: "Fréquence initiale"
+            example: "0.5"
             text: root.f0
             onEdited: root.f0 = text
         }
@@ -47,16 +54,22 @@ ControlPanel {
     rightFields: [
         PanelField {
             label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall1
+            kind: "decimal"
+            example: "0.9"
             text: root.w11
             onEdited: root.w11 = text
         },
         PanelField {
             label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall2
+            kind: "decimal"
+            example: "0.9"
             text: root.w12
             onEdited: root.w12 = text
         },
         PanelField {
             label: "Valeur sélective " + root.nomall2 + "//\u2060" + root.nomall2
+            kind: "decimal"
+            example: "0.9"
             text: root.w22
             onEdited: root.w22 = text
         }
@@ -69,12 +82,20 @@ ControlPanel {
         PanelField {
             label: "Taux de mutation " + root.nomall1 + "\u00a0→\u00a0" + root.nomall2
                    + " (par gène et par génération)"
+            kind: "decimal"
+            optional: true
+            shortName: "Taux de mutation " + root.nomall1 + "\u00a0→\u00a0" + root.nomall2
+            example: "0.0001"
             text: root.mu12
             onEdited: root.mu12 = text
         },
         PanelField {
             label: "Taux de mutation " + root.nomall2 + "\u00a0→\u00a0" + root.nomall1
                    + " (par gène et par génération)"
+            kind: "decimal"
+            optional: true
+            shortName: "Taux de mutation " + root.nomall2 + "\u00a0→\u00a0" + root.nomall1
+            example: "0.0001"
             text: root.mu21
             onEdited: root.mu21 = text
         }

@@ -7,8 +7,11 @@ import QtQuick.Layouts
 // (ff…) the run, dispa, the sentence telling when an allele disappeared,
 // bilan, the tally of a launch of several populations, with its three counts
 // nbfixe, nbperdu and nbpresent; genff, the generation ff… describe; and
-// pfixe, the probability that allele 1 is one day fixed (empty under mutation).
-// wf exists only to be emptied by the reset. An empty value shows nothing.
+// pfixe, the probability that allele 1 is one day fixed (empty under mutation),
+// pfixeexact "1" when it is the model's exact value, "0" for Kimura's approximation;
+// freq1 and freq2, the allele frequencies of the last population at genfreq,
+// the last generation the graph shows, told first. wf exists only to be
+// emptied by the reset. An empty value shows nothing.
 ResultPanel {
     id: root
 
@@ -29,12 +32,30 @@ ResultPanel {
     property string nbpresent
     property string genff
 
-    finalHeading: genff !== "" ? "Génération " + genff : "Génération finale"
+    // Generation 100 said to lie beyond a shorter graph.
+    finalHeading: genff === "" ? "Génération finale"
+                  : "Génération " + genff + (beyondGraph(genff) ? " (hors graphique)" : "")
     property string pfixe
+    property string freq1
+    property string freq2
+    property string genfreq
+    property string pfixeexact
+
+    // True when generation `g` (text) lies after the graph's last one.
+    function beyondGraph(g) {
+        return genfreq !== "" && g !== "" && Number(g) > Number(genfreq)
+    }
+    // The generation dispa names, "" if none.
+    readonly property string lossGeneration: {
+        const found = /(\d+)ème génération/.exec(dispa)
+        return found ? found[1] : ""
+    }
 
     signal fsCommand(string command, string args)
 
     spacing: root.u * 0.25
+    // Smaller type while the tally's long sentence needs the room.
+    unitsHigh: bilan === "" ? 24 : 29
 
     ResultHeading { unit: root.u; text: "Fréquences des génotypes" }
     ResultRow { unit: root.u; growth: 1.6; label: root.nom11; initialValue: root.fi11; finalValue: root.ff11 }
@@ -76,14 +97,29 @@ ResultPanel {
         }
     }
 
-    // The theory's forecast, which allele disappeared (in the last
-    // population), then the tally of all.
+    // The loss, told "hors graphique" when it happened after the graph's end.
+    readonly property string lossText: dispa === "" ? "" : (beyondGraph(lossGeneration) ? dispa.replace(/\.$/, " (hors graphique).") : dispa)
+
+    // The last population first: what the graph ends on and its loss, before
+    // the table of generation 100.
+    lead: Sentence {
+        unit: root.u
+        text: root.freq1 === "" ? ""
+              : "Fin de la dernière courbe (génération " + root.genfreq + ")\u00a0: allèle\u00a01 à "
+                + root.freq1 + ", allèle\u00a02 à " + root.freq2 + "." + (root.lossText === "" ? "" : " " + root.lossText)
+    }
+
+    // The theory's forecast, then the tally of all.
     Sentence {
         unit: root.u
         Layout.topMargin: root.u * 0.6
-        text: root.pfixe === "" ? "" : "Probabilité de fixation de l'allèle\u00a01 (théorie)\u00a0: " + root.pfixe
+        text: root.pfixe === "" ? ""
+              : "Probabilité de fixation de l'allèle\u00a01 ("
+                + (root.pfixeexact === "1" ? "théorie exacte"
+                   : root.pfixeexact === "0" ? "approximation de Kimura" : "théorie")
+                + ")\u00a0: " + root.pfixe
     }
-    Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.dispa }
+    Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.freq1 === "" ? root.lossText : "" }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
     Item { Layout.fillHeight: true }
 }

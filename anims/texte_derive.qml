@@ -20,6 +20,18 @@ TextPanel {
         "Facultatif\u00a0: les valeurs sélectives des trois génotypes favorisent un allèle, et les "
         + "taux de mutation changent à chaque génération quelques gènes d'un allèle en l'autre. "
         + "Avec la «\u00a0Courbe théorique\u00a0» du menu Affichage, comparez au calcul d'une "
-        + "population infinie\u00a0: dans une petite population, un allèle favorisé est souvent perdu."
+        + "population infinie\u00a0: dans une petite population, un allèle favorisé est souvent perdu.",
+        "Sans sélection ni mutation, la courbe théorique est entourée d'une bande bleu clair\u00a0: "
+        + "la zone où devraient se trouver environ 95\u00a0% des populations. Elle s'élargit "
+        + "à chaque génération, d'autant plus vite que la population est petite.",
+        "La probabilité de fixation des résultats est la chance que l'allèle\u00a01 finisse fixé\u00a0: "
+        + "sur beaucoup de populations, la part où il le sera un jour, même après la fin du graphique."
+    ]
+    legendEntries: [
+        { colour: "#3060ff", thickness: 0.15,
+          text: "en tirets bleus, avec la «\u00a0Courbe théorique\u00a0», la courbe d'une population infinie ;" },
+        { colour: "#d6e2ff", thickness: 0.8,
+          text: "en bleu clair (bleu nuit sur fond noir), la zone où devraient se trouver environ "
+                + "95\u00a0% des populations." }
     ]
 }

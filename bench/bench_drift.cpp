@@ -24,11 +24,7 @@ void countGeneration(benchmark::State &state, CountFn count)
 
 void DriftGenerationFast(benchmark::State &state)
 {
-    switch (lcg::bestKernel()) {
-    case lcg::Kernel::Avx512: state.SetLabel("avx512"); break;
-    case lcg::Kernel::Avx2: state.SetLabel("avx2"); break;
-    case lcg::Kernel::Portable: state.SetLabel("portable"); break;
-    }
+    state.SetLabel(lcg::kernelName(lcg::bestKernel()));
     countGeneration(state, lcg::countBelow);
 }
 
@@ -85,18 +81,20 @@ void DriftRunLongestPortable(benchmark::State &state)
 
 } // namespace
 
-// 2N = 20,000 is the largest generation drawn gene by gene; 2,000,000 shows
-// the kernels' long-count speed.
-BENCHMARK(DriftGenerationFast)->Name("DriftGeneration/fast")->Arg(20'000)->Arg(2'000'000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(DriftGenerationReference)->Name("DriftGeneration/reference")->Arg(20'000)->Arg(2'000'000)
-    ->Unit(benchmark::kMicrosecond);
+// 2N = 20,000 is the largest generation drawn gene by gene, 200 and 2,000
+// classroom sizes below it; 2,000,000 shows the kernels' long-count speed.
+static void generationSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(200)->Arg(2'000)->Arg(20'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(DriftGenerationFast)->Name("DriftGeneration/fast")->Apply(generationSizes);
+BENCHMARK(DriftGenerationReference)->Name("DriftGeneration/reference")->Apply(generationSizes);
 BENCHMARK_CAPTURE(DriftGenerationKernel, avx512, lcg::Kernel::Avx512)
-    ->Name("DriftGeneration/avx512")->Arg(20'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+    ->Name("DriftGeneration/avx512")->Apply(generationSizes);
 BENCHMARK_CAPTURE(DriftGenerationKernel, avx2, lcg::Kernel::Avx2)
-    ->Name("DriftGeneration/avx2")->Arg(20'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+    ->Name("DriftGeneration/avx2")->Apply(generationSizes);
 BENCHMARK_CAPTURE(DriftGenerationKernel, portable, lcg::Kernel::Portable)
-    ->Name("DriftGeneration/portable")->Arg(20'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+    ->Name("DriftGeneration/portable")->Apply(generationSizes);
 BENCHMARK(DriftRun)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DriftRunLongest)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DriftRunLongestPortable)->Name("DriftRunLongest/portable")->Arg(10'000'000)

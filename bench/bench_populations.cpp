@@ -38,7 +38,8 @@ void DriftPopulationsWithSelection(benchmark::State &state)
 
 } // namespace
 
-// CPU time is the whole process's, both threads included.
+// CPU time is the whole process's, both threads included. BRALUNE_NOYAU=portable
+// in the environment runs them with the kernel of processors without AVX2.
 // A usual lesson's launch, ten of the largest populations, and the longest
 // launches accepted: the largest population drawn gene by gene and the
 // largest of all.

@@ -5,7 +5,10 @@
 
 static void Selection(benchmark::State &state)
 {
-    const SelectionInputs inputs{int(state.range(0)), 0.1, 1.0, 0.95, 0.8};
+    Scenario inputs;
+    inputs.nbgen = int(state.range(0));
+    inputs.f0 = 0.1;
+    inputs.forces = {1.0, 0.95, 0.8};
     for (auto _ : state) {
         SelectionOutcome outcome;
         benchmark::DoNotOptimize(computeSelection(inputs, outcome));

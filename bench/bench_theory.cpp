@@ -1,5 +1,5 @@
-// Speed of the theory: the exact chain at its largest, Kimura's fixation
-// probability at the largest population.
+// Speed of the theory: the exact chain at its largest, stepped and solved for
+// its absorption, Kimura's fixation probability at the largest population.
 #include "fixationprobability.h"
 #include "wrightfisherchain.h"
 
@@ -20,6 +20,16 @@ void ChainLargest(benchmark::State &state)
     }
 }
 
+// The chain's absorption probability at 2N = 1000 (as a launch's first
+// asking costs; eventualFixation keeps the answer): directional selection,
+// and a heterozygote advantage that keeps both alleles almost for ever.
+void EventualFixationLargest(benchmark::State &state)
+{
+    const Forces forces = state.range(0) == 0 ? kSelection : Forces{0.5, 1, 0.5, 0, 0};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WrightFisherChain(WrightFisherChain::kMaxGenes / 2, 0.1, forces).eventualFixation());
+}
+
 // Additive and overdominant selection at N = 10^7.
 void FixationProbability(benchmark::State &state)
 {
@@ -31,4 +41,5 @@ void FixationProbability(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ChainLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(EventualFixationLargest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FixationProbability)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

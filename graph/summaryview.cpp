@@ -1,14 +1,12 @@
 #include "summaryview.h"
 
 #include "populationsummary.h"
-#include "wrightfisherchain.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
@@ -17,16 +15,16 @@ const QColor kFixed(200, 30, 30);
 const QColor kLost(30, 80, 200);
 const QColor kPresent(40, 140, 60);
 const QColor kChain(0, 0, 0);
+const QColor kHistory(90, 90, 90);
 
-QString decimal(double value, int decimals)
+QString text(const std::string &utf8)
 {
-    // French decimal comma, whatever the locale.
-    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(utf8);
 }
 
-QString percent(int count, int total)
+QString percentLabel(double share)
 {
-    return decimal(total > 0 ? 100.0 * count / total : 0, 1) + QStringLiteral(" %");
+    return QString::number(qRound(100 * share)) + QStringLiteral("\u00a0%");
 }
 
 bool hasChain(const SummaryInput &in)
@@ -34,7 +32,12 @@ bool hasChain(const SummaryInput &in)
     return in.chain && !in.chain->empty();
 }
 
-// A plot area inside rect with axes: x from 0 to xMax, y from 0 to yMax.
+QString alleleOf(const SummaryInput &in)
+{
+    return text(quotedAllele(in.launch.run.nomall1));
+}
+
+// A plot area with axes: x from 0 to xMax, y from 0 to yMax.
 struct Plot {
     QRectF area;
     double xMax, yMax;
@@ -44,41 +47,111 @@ struct Plot {
     }
 };
 
-// Frames a plot with its title, axis labels and a few ticks; returns its area.
-Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const QString &xLabel, double xMax,
-               const QString &yLabel, double yMax, bool yPercent)
+// What a legend shows beside its text.
+struct LegendItem {
+    enum Mark { Line, Dashed, Block, Faint } mark;
+    QColor colour;
+    QString text;
+};
+
+struct Axis {
+    QString label;
+    double max = 1;
+    bool percent = false;  // a share 0..1 shown in percent
+    bool ticks = true;     // false: the caller draws its own
+};
+
+// A legend centred in band, above the plot: never over a curve or a bar.
+// The font shrinks rather than the legend running out of its band.
+void drawLegend(QPainter &p, const QRectF &band, const std::vector<LegendItem> &items)
 {
-    const QFontMetrics fm(p.font());
-    const int line = fm.height();
-    Plot plot{QRectF(rect.left() + 4.5 * line, rect.top() + 1.6 * line, rect.width() - 5.5 * line,
-                     rect.height() - 4.2 * line),
-              xMax, yMax};
-    p.setPen(Qt::black);
+    p.save();
+    QFont font = p.font();
+    const double mark = 18, gap = 5, space = 14;
+    double width = 0;
+    for (;;) {
+        const QFontMetricsF fm(font, p.device());
+        width = 0;
+        for (const LegendItem &item : items)
+            width += mark + gap + fm.horizontalAdvance(item.text) + space;
+        width -= space;
+        if (width <= band.width() - 8 || font.pixelSize() <= 8)
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    p.setFont(font);
+    const QFontMetricsF fm(font, p.device());
+    double x = band.center().x() - width / 2;
+    const double y = band.center().y();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const LegendItem &item : items) {
+        switch (item.mark) {
+        case LegendItem::Block:
+            p.fillRect(QRectF(x + 4, y - 5, mark - 8, 10), item.colour);
+            break;
+        case LegendItem::Dashed:
+            p.setPen(QPen(item.colour, 1.5, Qt::DashLine));
+            p.drawLine(QPointF(x, y), QPointF(x + mark, y));
+            break;
+        case LegendItem::Faint:
+            p.setPen(QPen(item.colour, 1));
+            p.drawLine(QPointF(x, y), QPointF(x + mark, y));
+            break;
+        case LegendItem::Line:
+            p.setPen(QPen(item.colour, 2.5));
+            p.drawLine(QPointF(x, y), QPointF(x + mark, y));
+            break;
+        }
+        x += mark + gap;
+        p.setPen(Qt::black);
+        const double advance = fm.horizontalAdvance(item.text);
+        p.drawText(QRectF(x, y - fm.height() / 2, advance + 2, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, item.text);
+        x += advance + space;
+    }
+    p.restore();
+}
+
+// Frames a plot with its title, its legend above the area, axis labels and
+// round ticks; returns its area.
+Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const std::vector<LegendItem> &legend,
+               const Axis &x, const Axis &y)
+{
+    const QFontMetricsF fm(p.font(), p.device());
+    const double line = fm.height();
+    const double top = rect.top() + 1.5 * line + (legend.empty() ? 0 : 1.3 * line);
+    Plot plot{QRectF(rect.left() + 4.5 * line, top, rect.width() - 5.5 * line, rect.bottom() - 2.8 * line - top),
+              x.max, y.max};
+    p.save();
     QFont bold = p.font();
     bold.setBold(true);
-    p.save();
     p.setFont(bold);
+    p.setPen(Qt::black);
     p.drawText(QRectF(rect.left(), rect.top(), rect.width(), line * 1.4), Qt::AlignHCenter | Qt::AlignVCenter, title);
     p.restore();
+    if (!legend.empty())
+        drawLegend(p, QRectF(rect.left() + 2 * line, rect.top() + 1.4 * line, rect.width() - 2 * line, 1.3 * line),
+                   legend);
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(plot.area);
-    for (int i = 0; i <= 4; ++i) {
-        const double y = yMax * i / 4;
-        const QPointF a = plot.at(0, y);
+    for (double value : roundTicks(y.percent ? 1.0 : y.max, !y.percent)) {
+        const QPointF a = plot.at(0, y.percent ? value * y.max : value);
         p.drawLine(a, a - QPointF(4, 0));
-        const QString text = yPercent ? QString::number(qRound(100 * y)) + QStringLiteral(" %") : decimal(y, yMax < 5 ? 2 : 0);
-        p.drawText(QRectF(rect.left(), a.y() - line / 2.0, 4 * line - 6, line), Qt::AlignRight | Qt::AlignVCenter, text);
-        const double x = xMax * i / 4;
-        const QPointF b = plot.at(x, 0);
-        p.drawLine(b, b + QPointF(0, 4));
-        const QString xText = xMax <= 1 ? decimal(x, 2) : QString::number(qRound(x));
-        p.drawText(QRectF(b.x() - 2 * line, b.y() + 4, 4 * line, line), Qt::AlignHCenter | Qt::AlignTop, xText);
+        const QString label = y.percent ? percentLabel(value) : QString::number(qRound(value));
+        p.drawText(QRectF(rect.left(), a.y() - line / 2.0, 4 * line - 6, line), Qt::AlignRight | Qt::AlignVCenter, label);
     }
-    p.drawText(QRectF(plot.area.left(), plot.area.bottom() + line + 4, plot.area.width(), line), Qt::AlignHCenter, xLabel);
+    if (x.ticks)
+        for (double value : roundTicks(x.max, true)) {
+            const QPointF b = plot.at(value, 0);
+            p.drawLine(b, b + QPointF(0, 4));
+            p.drawText(QRectF(b.x() - 2 * line, b.y() + 4, 4 * line, line), Qt::AlignHCenter | Qt::AlignTop,
+                       QString::number(qRound(value)));
+        }
+    p.drawText(QRectF(plot.area.left(), plot.area.bottom() + line + 6, plot.area.width(), line), Qt::AlignHCenter,
+               x.label);
     p.save();
     p.translate(rect.left() + line * 0.2, plot.area.center().y());
     p.rotate(-90);
-    p.drawText(QRectF(-plot.area.height() / 2, 0, plot.area.height(), line), Qt::AlignHCenter, yLabel);
+    p.drawText(QRectF(-plot.area.height() / 2, 0, plot.area.height(), line), Qt::AlignHCenter, y.label);
     p.restore();
     return plot;
 }
@@ -87,14 +160,17 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in)
 {
     const DriftTrajectories &t = in.launch.trajectories;
     const int last = std::min(in.lastShown, t.generations());
-    const Plot plot = framePlot(p, rect, QStringLiteral("Fréquence de l'allèle 1 dans chaque population"),
-                                QStringLiteral("génération"), last, QStringLiteral("fréquence"), 1, true);
+    // Thin and translucent, so that a thousand show where they gather.
+    const int alpha = std::clamp(2000 / std::max(1, t.populations()), 12, 160);
+    const Plot plot = framePlot(p, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
+                                {{LegendItem::Faint, kHistory, QStringLiteral("une population")},
+                                 {LegendItem::Line, kFixed, QStringLiteral("moyenne")}},
+                                {QStringLiteral("génération"), double(std::max(1, last))},
+                                {QStringLiteral("fréquence"), 1, true});
     p.save();
     p.setClipRect(plot.area);
     p.setRenderHint(QPainter::Antialiasing);
-    // Thin and translucent, so that a thousand show where they gather.
-    const int alpha = std::clamp(2000 / std::max(1, t.populations()), 12, 160);
-    p.setPen(QPen(QColor(90, 90, 90, alpha), 1));
+    p.setPen(QPen(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), 1));
     for (int i = 0; i < t.populations(); ++i) {
         QPainterPath path(plot.at(0, t.at(i, 0)));
         for (int g = 1; g <= last; ++g)
@@ -107,32 +183,20 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in)
         for (int i = 0; i < t.populations(); ++i)
             sum += t.at(i, g);
         const QPointF point = plot.at(g, sum / t.populations());
-        if (g == 0)
-            mean.moveTo(point);
-        else
-            mean.lineTo(point);
+        g == 0 ? mean.moveTo(point) : mean.lineTo(point);
     }
     p.setPen(QPen(kFixed, 2.5));
     p.drawPath(mean);
+    // Where the histogram and the table are read.
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawLine(plot.at(in.generation, 0), plot.at(in.generation, 1));
     p.restore();
-    p.setPen(kFixed);
-    p.drawText(plot.area.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignRight, QStringLiteral("moyenne"));
 }
 
 // The class of a frequency: 0 lost, 1..bins the frequencies between, bins + 1 fixed.
 size_t histogramClass(double f, int bins)
 {
     return f <= 0 ? 0 : f >= 1 ? size_t(bins + 1) : size_t(1 + std::min(bins - 1, int(f * bins)));
-}
-
-// A round top for an axis holding values up to `value`, in four steps.
-double roundTop(double value)
-{
-    const double step = std::pow(10.0, std::floor(std::log10(std::max(1.0, value / 4))));
-    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (4 * factor * step >= value)
-            return 4 * factor * step;
-    return 40 * step;
 }
 
 void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
@@ -152,31 +216,46 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
         for (int k = 0; k <= genes; ++k)
             expected[histogramClass(double(k) / genes, bins)] += d[size_t(k)] * t.populations();
     }
-    double top = 1;
+    double tallest = 1;
     for (size_t b = 0; b < counts.size(); ++b)
-        top = std::max({top, double(counts[b]), expected.empty() ? 0.0 : expected[b]});
-    top = roundTop(top * 1.05);
-    const Plot plot = framePlot(p, rect,
-                                QStringLiteral("Répartition des populations à la génération %1").arg(in.generation),
-                                QStringLiteral("fréquence de l'allèle 1 (0 : perdu, 1 : fixé)"), 1,
-                                QStringLiteral("populations"), top, false);
+        tallest = std::max({tallest, double(counts[b]), expected.empty() ? 0.0 : expected[b]});
+    std::vector<LegendItem> legend = {{LegendItem::Block, kLost, QStringLiteral("perdu")},
+                                      {LegendItem::Block, kPresent, QStringLiteral("encore présent")},
+                                      {LegendItem::Block, kFixed, QStringLiteral("fixé")}};
+    if (!expected.empty())
+        legend.push_back({LegendItem::Line, kChain, QStringLiteral("calculé (chaîne exacte)")});
+    // The axis ends just above the tallest bar.
+    const Plot plot = framePlot(p, rect, QStringLiteral("Répartition des populations à la génération %1").arg(in.generation),
+                                legend, {QStringLiteral("fréquence de %1").arg(alleleOf(in)), 1, false, false},
+                                {QStringLiteral("populations"), tallest * 1.06});
     const double slot = plot.area.width() / double(bins + 2);
     for (size_t b = 0; b < counts.size(); ++b) {
         const QColor colour = b == 0 ? kLost : b == counts.size() - 1 ? kFixed : kPresent;
-        const double h = plot.area.height() * counts[b] / top;
+        const double h = plot.area.height() * counts[b] / plot.yMax;
         p.fillRect(QRectF(plot.area.left() + slot * b + 1, plot.area.bottom() - h, slot - 2, h), colour);
     }
+    // Frequencies under their classes: 0 % and 100 % under the lost and
+    // fixed bars, the others where their class starts.
+    const QFontMetricsF fm(p.font(), p.device());
+    const auto tick = [&](double x, double share) {
+        p.drawLine(QPointF(x, plot.area.bottom()), QPointF(x, plot.area.bottom() + 4));
+        p.drawText(QRectF(x - 2 * fm.height(), plot.area.bottom() + 4, 4 * fm.height(), fm.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, percentLabel(share));
+    };
+    p.setPen(Qt::black);
+    tick(plot.area.left() + slot / 2, 0);
+    for (double share : {0.25, 0.5, 0.75})
+        tick(plot.area.left() + slot * (1 + share * bins), share);
+    tick(plot.area.right() - slot / 2, 1);
     if (!expected.empty()) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(kChain, 2));
         for (size_t b = 0; b < expected.size(); ++b) {
-            const double y = plot.area.bottom() - plot.area.height() * expected[b] / top;
+            const double y = plot.area.bottom() - plot.area.height() * expected[b] / plot.yMax;
             p.drawLine(QPointF(plot.area.left() + slot * b + 2, y), QPointF(plot.area.left() + slot * (b + 1) - 2, y));
         }
         p.restore();
-        p.drawText(plot.area.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignHCenter,
-                   QStringLiteral("barres : mesure ; traits noirs : chaîne de Markov exacte"));
     }
 }
 
@@ -184,8 +263,14 @@ void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
 {
     const DriftTrajectories &t = in.launch.trajectories;
     const int last = std::min(in.lastShown, t.generations());
-    const Plot plot = framePlot(p, rect, QStringLiteral("Part des populations au fil des générations"),
-                                QStringLiteral("génération"), last, QStringLiteral("part"), 1, true);
+    std::vector<LegendItem> legend = {{LegendItem::Line, kFixed, QStringLiteral("fixé")},
+                                      {LegendItem::Line, kLost, QStringLiteral("perdu")},
+                                      {LegendItem::Line, kPresent, QStringLiteral("encore présent")}};
+    if (hasChain(in))
+        legend.push_back({LegendItem::Dashed, kChain, QStringLiteral("calculé")});
+    const Plot plot = framePlot(p, rect, QStringLiteral("Part des populations au fil des générations"), legend,
+                                {QStringLiteral("génération"), double(std::max(1, last))},
+                                {QStringLiteral("part"), 1, true});
     p.save();
     p.setClipRect(plot.area.adjusted(-2, -2, 2, 2));
     p.setRenderHint(QPainter::Antialiasing);
@@ -214,116 +299,152 @@ void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
             p.drawPath(chain);
         }
     }
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawLine(plot.at(in.generation, 0), plot.at(in.generation, 1));
     p.restore();
-    const QFontMetrics fm(p.font());
-    int x = int(plot.area.left()) + 6;
-    const int y = int(plot.area.top()) + 4;
-    for (const auto &[colour, label] : {std::pair{kFixed, QStringLiteral("fixé")}, std::pair{kLost, QStringLiteral("perdu")},
-                                        std::pair{kPresent, QStringLiteral("présent")}}) {
-        p.setPen(colour);
-        p.drawText(QPoint(x, y + fm.ascent()), label);
-        x += fm.horizontalAdvance(label) + 12;
-    }
-    if (hasChain(in)) {
-        p.setPen(Qt::black);
-        p.drawText(QPoint(x, y + fm.ascent()), QStringLiteral("(tirets : chaîne exacte)"));
-    }
 }
 
-void drawTable(QPainter &p, const QRectF &rect, const SummaryInput &in)
+void drawTable(QPainter &p, const QRectF &rect, const SummaryTableLayout &layout)
 {
-    const DriftTrajectories &t = in.launch.trajectories;
-    const int g = std::min(in.lastShown, t.generations());
-    const PopulationSummary s = summarizePopulations(t, g);
-    const RunRecord &run = in.launch.run;
-    const int n = t.populations();
-    const bool neutral = run.forces().none();
-    const QString none = QStringLiteral("—");
-    const QString gens = QStringLiteral(" gén.");
-    const QString allele = QString::fromStdString(run.nomall1);
-    // The exact chain's shares at generation g, where it was computed.
-    const std::vector<double> *expected = hasChain(in) && size_t(g) < in.chain->size() ? &(*in.chain)[size_t(g)] : nullptr;
-    const auto expectedShare = [&](double share) {
-        return expected ? decimal(100 * share, 1) + QStringLiteral(" %") : none;
-    };
-    const double expectedFixed = expected ? expected->back() : 0, expectedLost = expected ? expected->front() : 0;
-    const std::vector<std::array<QString, 3>> rows = {
-        {QStringLiteral("À la génération %1").arg(g), QStringLiteral("Mesure"), QStringLiteral("Théorie")},
-        {QStringLiteral("'%1' fixé").arg(allele), QStringLiteral("%1 (%2)").arg(s.tally.fixed).arg(percent(s.tally.fixed, n)),
-         expectedShare(expectedFixed)},
-        {QStringLiteral("'%1' perdu").arg(allele), QStringLiteral("%1 (%2)").arg(s.tally.lost).arg(percent(s.tally.lost, n)),
-         expectedShare(expectedLost)},
-        {QStringLiteral("Les deux présents"),
-         QStringLiteral("%1 (%2)").arg(s.tally.bothPresent).arg(percent(s.tally.bothPresent, n)),
-         expectedShare(1 - expectedFixed - expectedLost)},
-        {QStringLiteral("'%1' fixé à terme").arg(allele), none,
-         in.fixation ? decimal(100 * in.fixation->probability, 1) + QStringLiteral(" %") : none},
-        {QStringLiteral("Génération moyenne de fixation"),
-         s.fixations > 0 ? decimal(s.meanFixationGeneration, 1) : none,
-         neutral ? decimal(kimuraOhtaFixationTime(run.effectif, run.f0), 1) + gens : none},
-        {QStringLiteral("Génération moyenne de perte"), s.losses > 0 ? decimal(s.meanLossGeneration, 1) : none,
-         neutral ? decimal(kimuraOhtaLossTime(run.effectif, run.f0), 1) + gens : none},
-        {QStringLiteral("Hétérozygotie moyenne 2pq"), decimal(s.meanHeterozygosity, 3),
-         neutral ? decimal(expectedHeterozygosity(2 * run.f0 * (1 - run.f0), run.effectif, g), 3) : none},
-    };
-    const QFontMetrics fm(p.font());
-    const double line = fm.height() * 1.5;
-    const double col0 = rect.width() * 0.46, col1 = rect.width() * 0.27;
-    QFont bold = p.font();
-    bold.setBold(true);
-    double y = rect.top() + fm.height() * 0.5;
     p.save();
-    p.setFont(bold);
-    p.drawText(QRectF(rect.left(), y, rect.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
-               QStringLiteral("Bilan de %1 populations (N = %2, f0 = %3)").arg(n).arg(run.effectif).arg(decimal(run.f0, 3)));
-    p.restore();
-    y += line * 1.2;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (r == 0) {
-            p.save();
-            p.setFont(bold);
-        }
-        const double xs[3] = {rect.left(), rect.left() + col0, rect.left() + col0 + col1};
-        const double ws[3] = {col0, col1, rect.width() - col0 - col1};
-        for (int c = 0; c < 3; ++c)
-            p.drawText(QRectF(xs[c] + 4, y, ws[c] - 8, line), (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                       rows[r][size_t(c)]);
-        if (r == 0)
-            p.restore();
+    p.translate(rect.topLeft());
+    for (double y : layout.rules) {
         p.setPen(QColor(180, 180, 180));
-        p.drawLine(QPointF(rect.left(), y + line), QPointF(rect.right(), y + line));
-        p.setPen(Qt::black);
-        y += line;
+        p.drawLine(QPointF(0, y), QPointF(rect.width(), y));
     }
-    QFont small = p.font();
-    small.setItalic(true);
-    p.setFont(small);
-    const QString shares = expected ? QStringLiteral("Parts : chaîne de Markov exacte du modèle ; à terme : "
-                                                     "probabilité de fixation de Kimura. ")
-                                    : QStringLiteral("À terme : probabilité de fixation de Kimura. ");
-    p.drawText(QRectF(rect.left() + 4, y + 6, rect.width() - 8, rect.bottom() - y - 6), Qt::TextWordWrap,
-               shares + (neutral ? QStringLiteral("Moyennes de fixation et de perte parmi les populations où elles ont eu lieu ; "
-                                        "théorie de Kimura et Ohta (1969) pour une dérive neutre, qui compte jusqu'à "
-                                        "la fixation ou la perte, même au-delà des générations montrées.")
-                       : QStringLiteral("Sélection ou mutation : les moyennes de Kimura et Ohta et la décroissance "
-                                        "de l'hétérozygotie ne valent que pour une dérive neutre.")));
+    for (const SummaryTableLayout::Text &t : layout.texts) {
+        p.setFont(layout.fontOf(t.style));
+        p.setPen(t.style == SummaryTableLayout::Style::Sentence ? QColor(70, 70, 70) : QColor(Qt::black));
+        p.drawText(t.rect, t.flags, t.text);
+    }
+    p.restore();
+}
+
+// "Kimura–Ohta" never broken at its dash.
+QString keepNamesWhole(QString label)
+{
+    return label.replace(QStringLiteral("–"), QStringLiteral("\u2060–\u2060"));
+}
+
+// Lays the table out at one font size; false when the labels' column would
+// be too narrow.
+bool layoutAt(const SummaryTable &table, bool details, double width, SummaryTableLayout &layout, QPaintDevice *device)
+{
+    using Style = SummaryTableLayout::Style;
+    layout.texts.clear();
+    layout.rules.clear();
+    const QFontMetricsF fm(layout.font, device), bold(layout.fontOf(Style::Heading), device),
+        small(layout.fontOf(Style::Sentence), device);
+    const double line = fm.height(), pad = 0.3 * line;
+    const auto wrappedHeight = [](const QFontMetricsF &m, double w, int flags, const QString &s) {
+        return m.boundingRect(QRectF(0, 0, w, 1e6), flags, s).height();
+    };
+    double y = 0;
+    const int titleFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const QString title = text(table.title);
+    const double titleHeight = wrappedHeight(bold, width, titleFlags, title);
+    layout.texts.push_back({QRectF(0, y, width, titleHeight), title, titleFlags, Style::Title});
+    y += titleHeight + 0.4 * line;
+
+    const QString measuredHeading = QString::fromUtf8(kMeasuredHeading), calculatedHeading = QString::fromUtf8(kCalculatedHeading);
+    double measuredWidth = bold.horizontalAdvance(measuredHeading), calculatedWidth = bold.horizontalAdvance(calculatedHeading);
+    for (const SummaryRow &row : table.rows)
+        if (!row.expert || details) {
+            measuredWidth = std::max(measuredWidth, fm.horizontalAdvance(text(row.measured)));
+            calculatedWidth = std::max(calculatedWidth, fm.horizontalAdvance(text(row.calculated)));
+        }
+    const double col1 = std::ceil(measuredWidth) + 4 * pad, col2 = std::ceil(calculatedWidth) + 4 * pad;
+    const double col0 = width - col1 - col2;
+    if (col0 < 0.35 * width)
+        return false;
+    const int labelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    const int valueFlags = Qt::AlignRight | Qt::AlignVCenter;
+    const int sentenceFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const auto addRow = [&](const QString &label, const QString &measured, const QString &calculated, Style style,
+                            const QFontMetricsF &m) {
+        const double labelHeight = wrappedHeight(m, col0 - 2 * pad, labelFlags, label);
+        const double h = std::max(line, labelHeight) + 2 * pad;
+        layout.texts.push_back({QRectF(pad, y, col0 - 2 * pad, h), label, labelFlags, style});
+        layout.texts.push_back({QRectF(col0 + pad, y, col1 - 2 * pad, h), measured, valueFlags, style});
+        layout.texts.push_back({QRectF(col0 + col1 + pad, y, col2 - 2 * pad, h), calculated, valueFlags, style});
+        y += h;
+    };
+    addRow(text(table.heading), measuredHeading, calculatedHeading, Style::Heading, bold);
+    layout.rules.push_back(y);
+    for (const SummaryRow &row : table.rows) {
+        if (row.expert && !details)
+            continue;
+        addRow(keepNamesWhole(text(row.label)), text(row.measured), text(row.calculated), Style::Cell, fm);
+        const QString sentence = text(row.sentence);
+        const double indent = 2 * pad;
+        const double h = wrappedHeight(small, width - indent - pad, sentenceFlags, sentence);
+        layout.texts.push_back({QRectF(indent, y - pad, width - indent - pad, h), sentence, sentenceFlags, Style::Sentence});
+        y += h;
+        layout.rules.push_back(y);
+    }
+    y += pad;
+    const QString note = text(table.note);
+    const double noteHeight = wrappedHeight(small, width, sentenceFlags, note);
+    layout.texts.push_back({QRectF(0, y, width, noteHeight), note, sentenceFlags, Style::Sentence});
+    y += noteHeight;
+    layout.height = y;
+    return true;
 }
 
 } // namespace
 
-std::vector<std::vector<double>> chainDistributions(const LaunchHistory &launch, int generations)
+QFont SummaryTableLayout::fontOf(Style style) const
 {
-    std::vector<std::vector<double>> distributions;
-    const RunRecord &run = launch.run;
-    if (2 * run.effectif > WrightFisherChain::kMaxGenes)
-        return distributions;
-    WrightFisherChain chain(run.effectif, run.f0, run.forces());
-    distributions.push_back(chain.distribution());
-    for (int g = 1; g <= generations; ++g) {
-        chain.step();
-        distributions.push_back(chain.distribution());
+    QFont f = font;
+    if (style == Style::Title || style == Style::Heading)
+        f.setBold(true);
+    if (style == Style::Sentence) {
+        f.setItalic(true);
+        f.setPixelSize(std::max(7, int(std::lround(font.pixelSize() * 0.86))));
     }
-    return distributions;
+    return f;
+}
+
+SummaryTableLayout layoutSummaryTable(const SummaryTable &table, bool details, double width, double maxHeight,
+                                      const QFont &font, QPaintDevice *device)
+{
+    SummaryTableLayout layout;
+    layout.font = font;
+    if (layout.font.pixelSize() <= 0)
+        layout.font.setPixelSize(12);
+    for (;;) {
+        const bool fits = layoutAt(table, details, width, layout, device) && layout.height <= maxHeight;
+        if (fits || layout.font.pixelSize() <= 8)
+            return layout;
+        layout.font.setPixelSize(layout.font.pixelSize() - 1);
+    }
+}
+
+std::vector<double> roundTicks(double top, bool whole)
+{
+    std::vector<double> ticks{0};
+    if (!(top > 0))
+        return ticks;
+    const double raw = top / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = std::max(whole ? 1.0 : 0.0, 10 * magnitude);
+    for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+        const double candidate = factor * magnitude;
+        if (whole && candidate != std::floor(candidate))
+            continue;
+        if (candidate >= raw) {
+            step = candidate;
+            break;
+        }
+    }
+    for (int i = 1; i * step <= top * (1 + 1e-9); ++i)
+        ticks.push_back(i * step);
+    return ticks;
+}
+
+SummaryTable summaryTableOf(const SummaryInput &input)
+{
+    return summaryTable({input.launch, input.generation, input.chain, input.fixation});
 }
 
 void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input)
@@ -333,11 +454,19 @@ void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &in
     font.setPixelSize(std::max(11, size.height() / 50));
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const double w = size.width() / 2.0, h = size.height() / 2.0;
-    drawTrajectories(painter, QRectF(0, 0, w, h), input);
-    drawHistogram(painter, QRectF(w, 0, w, h), input);
-    drawShares(painter, QRectF(0, h, w, h), input);
-    drawTable(painter, QRectF(w + 10, h, w - 20, h), input);
+    const double w = size.width() / 2.0, h = size.height();
+    // The table takes the height it needs, from half the view up to 60 %.
+    const double tableWidth = w - 20, margin = 8;
+    const SummaryTable table = summaryTableOf(input);
+    const double natural = layoutSummaryTable(table, input.details, tableWidth, 1e9, font, painter.device()).height;
+    const double bottom = std::clamp(natural + 2 * margin, h / 2, h * 0.6);
+    const double top = h - bottom;
+    drawTrajectories(painter, QRectF(0, 0, w, top), input);
+    drawHistogram(painter, QRectF(w, 0, w, top), input);
+    drawShares(painter, QRectF(0, top, w, bottom), input);
+    const SummaryTableLayout layout =
+        layoutSummaryTable(table, input.details, tableWidth, bottom - 2 * margin, font, painter.device());
+    drawTable(painter, QRectF(w + 10, top + margin, tableWidth, bottom - 2 * margin), layout);
 }
 
 QImage summaryImage(const SummaryInput &input)
@@ -360,5 +489,6 @@ QByteArray encodeSummary(const SummaryInput &input, FigureFormat format, const Q
         drawPopulationSummary(painter, size, input);
         return painter.end();
     };
-    return encodeDrawing({kSummarySize, QString(), [&] { return summaryImage(input); }, drawVector}, format, title);
+    const QString description = text(summaryDescription(summaryTableOf(input), input.details));
+    return encodeDrawing({kSummarySize, description, [&] { return summaryImage(input); }, drawVector}, format, title);
 }

@@ -17,11 +17,11 @@ int dashUnit(const GraphLayout &layout)
     return std::max(1, layout.width / 400);
 }
 
-// A polyline in dashes of 6 units with gaps of 4, the pattern running on
-// from one segment to the next.
-void dashedPolyline(Canvas &canvas, const std::vector<QPoint> &points, int unit)
+// A polyline in dashes of `on` units with gaps of `off` (6 and 4 by
+// default), the pattern running on from one segment to the next.
+void dashedPolyline(Canvas &canvas, const std::vector<QPoint> &points, int unit, int on = 6, int off = 4)
 {
-    const double dash = 6.0 * unit, period = 10.0 * unit;
+    const double dash = double(on) * unit, period = double(on + off) * unit;
     double phase = 0;  // distance along the pattern where the segment starts
     for (size_t i = 1; i < points.size(); ++i) {
         const QPointF a = points[i - 1], b = points[i];
@@ -101,7 +101,8 @@ void drawTheoryLayer(Canvas &canvas, const GraphLayout &layout, const TheoryLaye
     if (!theory.spread.empty() && theory.spread.size() >= theory.curve.size() && last > 0)
         fillEnvelope(canvas, layout, theory, last, nbgen);
 
-    canvas.Pen.Color = kTheoryColor;
+    const QColor colour = theoryColorOn(layout.background);
+    canvas.Pen.Color = colour;
     canvas.Pen.Width = unit;
     if (last >= 0) {
         std::vector<QPoint> points;
@@ -109,19 +110,30 @@ void drawTheoryLayer(Canvas &canvas, const GraphLayout &layout, const TheoryLaye
             points.emplace_back(generationX(layout, g, nbgen), frequencyY(layout, theory.curve[size_t(g)]));
         dashedPolyline(canvas, points, unit);
     }
-    if (theory.level) {
-        const int y = frequencyY(layout, *theory.level);
-        dashedPolyline(canvas, {QPoint(layout.left, y), QPoint(layout.left + layout.width, y)}, unit);
-        if (!theory.levelLabel.isEmpty()) {
-            // On the background, hiding the grid under it; on paper, over the grid.
-            const CanvasBrush brush = canvas.Brush;
-            canvas.Brush.Style = layout.background ? bsSolid : bsClear;
-            if (layout.background)
-                canvas.Brush.Color = *layout.background;
-            canvas.Font.Color = kTheoryColor;
-            const QSize text = canvas.TextExtent(theory.levelLabel);
-            canvas.TextOut(layout.left + layout.width - text.width(), y - text.height() - 1, theory.levelLabel);
-            canvas.Brush = brush;
+    // On the background, hiding the grid under it; on paper, over the grid.
+    const CanvasBrush brush = canvas.Brush;
+    canvas.Brush.Style = layout.background ? bsSolid : bsClear;
+    if (layout.background)
+        canvas.Brush.Color = *layout.background;
+    canvas.Font.Color = colour;
+    const auto levelLine = [&](double level, const QString &label, int on, int off) {
+        const int y = frequencyY(layout, level);
+        dashedPolyline(canvas, {QPoint(layout.left, y), QPoint(layout.left + layout.width, y)}, unit, on, off);
+        if (!label.isEmpty()) {
+            const QSize text = canvas.TextExtent(label);
+            canvas.TextOut(layout.left + layout.width - text.width(), y - text.height() - 1, label);
         }
-    }
+    };
+    if (theory.level)
+        levelLine(*theory.level, theory.levelLabel, 6, 4);
+    if (theory.unstableLevel)
+        levelLine(*theory.unstableLevel, theory.unstableLabel, 2, 3);
+    if (!theory.note.isEmpty())
+        canvas.TextOut(layout.left + 4 * unit, layout.top + 2 * unit, theory.note);
+    canvas.Brush = brush;
+}
+
+QColor theoryColorOn(const std::optional<QColor> &background)
+{
+    return background && *background == clBlack ? kTheoryOnBlack : kTheoryColor;
 }

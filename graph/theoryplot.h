@@ -18,19 +18,27 @@ struct TheoryLayer {
     std::vector<double> spread;  // half-width of the envelope around curve, by generation; may be empty
     std::optional<double> level; // an equilibrium frequency, drawn across the plot
     QString levelLabel;          // written at the right end of the level line
+    std::optional<double> unstableLevel;  // an unstable equilibrium, drawn in dots
+    QString unstableLabel;                // written at the right end of its line
+    QString note;                // a remark written at the plot's top left
 
-    bool empty() const { return curve.empty() && !level; }
+    bool empty() const { return curve.empty() && !level && !unstableLevel && note.isEmpty(); }
 };
 
-// The colour of the theory: blue, dashed.
+// The colour of the theory: blue, dashed; a lighter blue on black, where
+// pure blue can hardly be read.
 inline const QColor kTheoryColor{0, 0, 255};
+inline const QColor kTheoryOnBlack{110, 160, 255};
+// The theory's colour on a background (none: paper, as on white).
+QColor theoryColorOn(const std::optional<QColor> &background);
 // The envelope's light fill on a white (or unpainted) background and on black.
 inline const QColor kEnvelopeOnWhite{214, 226, 255};
 inline const QColor kEnvelopeOnBlack{0, 0, 96};
 
 // Draws the theory on canvas with the graph's mapping, under the curves that
 // follow: the envelope filled lightly, then the curve or the level line in
-// blue dashes, up to generation nbgen. Dashes and pen grow with the plot, so a
+// blue dashes, up to generation nbgen, an unstable equilibrium in dots, and
+// the note. Dashes and pen grow with the plot, so a
 // printed page shows them as the screen does. Nothing unless
 // plotsGenerations(nbgen). Leaves the canvas painting.
 void drawTheoryLayer(Canvas &canvas, const GraphLayout &layout, const TheoryLayer &theory, int nbgen);

@@ -1,7 +1,13 @@
 #include "fixationprobability.h"
 
+#include "decimaltext.h"
+
+#include "wrightfisherchain.h"
+
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -108,16 +114,107 @@ double fixationProbability(const Forces &forces, int effectif, double f0)
     return std::clamp(u, 0.0, 1.0);
 }
 
-FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0)
+namespace {
+
+struct KnownFixation {
+    Forces forces;
+    int effectif = 0;
+    double f0 = 0;
+    FixationOutlook outlook;
+
+    bool answers(const Forces &f, int n, double p) const
+    {
+        return n == effectif && p == f0 && f.w11 == forces.w11 && f.w12 == forces.w12 && f.w22 == forces.w22;
+    }
+};
+
+bool chainHolds(const Forces &forces, int effectif)
 {
-    return {fixationProbability(forces, effectif, f0), false};
+    return forces.withoutMutation() && effectif >= 1 && effectif <= WrightFisherChain::kMaxGenes / 2;
 }
 
-std::string fixationForecast(double probability, const std::string &allele1)
+} // namespace
+
+FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0)
 {
-    const long percent = std::lround(100 * probability);
-    const std::string share = percent == 0 && probability > 0     ? "moins de 1"
-                              : percent == 100 && probability < 1 ? "plus de 99"
-                                                                  : std::to_string(percent);
-    return "La théorie prévoit la fixation de '" + allele1 + "' dans " + share + " % des populations.";
+    if (!chainHolds(forces, effectif))
+        return {fixationProbability(forces, effectif, f0), false};
+    // A launch and its summary ask the same; at 2N = 1000 an answer costs a
+    // tenth of a second.
+    static std::mutex lock;
+    static std::deque<KnownFixation> known;
+    constexpr size_t kKept = 8;
+    {
+        const std::lock_guard guard(lock);
+        for (const KnownFixation &k : known)
+            if (k.answers(forces, effectif, f0))
+                return k.outlook;
+    }
+    FixationOutlook outlook{WrightFisherChain(effectif, f0, forces).eventualFixation(), true};
+    if (std::isnan(outlook.probability))
+        outlook = {fixationProbability(forces, effectif, f0), false};
+    const std::lock_guard guard(lock);
+    known.push_front({forces, effectif, f0, outlook});
+    if (known.size() > kKept)
+        known.pop_back();
+    return outlook;
+}
+
+std::optional<FixationOutlook> statedFixation(const Scenario &scenario)
+{
+    if (!scenario.forces.withoutMutation())
+        return std::nullopt;
+    return eventualFixation(scenario.forces, scenario.effectif, scenario.f0);
+}
+
+DriftForecast driftForecast(const Forces &forces, int effectif, double f0, int generation)
+{
+    DriftForecast forecast;
+    forecast.eventual = eventualFixation(forces, effectif, f0);
+    if (chainHolds(forces, effectif)) {
+        WrightFisherChain chain(effectif, f0, forces);
+        for (int t = 0; t < generation; ++t)
+            chain.step();
+        forecast.atGeneration = DriftForecast::Shares{chain.shareFixed(), chain.shareLost()};
+    }
+    return forecast;
+}
+
+std::string forecastSentence(const DriftForecast &forecast, const std::string &allele1)
+{
+    const std::string eventual = frenchPercent(forecast.eventual.probability) + " %";
+    if (!forecast.atGeneration)
+        return "Théorie (approximation de Kimura) : à terme, '" + allele1 + "' fixé dans " + eventual
+               + " des populations.";
+    return "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
+           + frenchPercent(forecast.atGeneration->fixed) + " %, perdu dans "
+           + frenchPercent(forecast.atGeneration->lost) + " % ; à terme, '" + allele1 + "' fixé dans " + eventual + ".";
+}
+
+namespace {
+
+// Decimals that show two significant digits of a share below 1 (in percent).
+int decimalsForSmall(double percent)
+{
+    return std::clamp(1 - int(std::floor(std::log10(percent))), 1, 3);
+}
+
+} // namespace
+
+std::string frenchPercent(double probability)
+{
+    const double percent = 100 * probability;
+    if (!(percent > 0))
+        return "0";
+    if (!(percent < 100))
+        return "100";
+    if (percent < 0.001)
+        return "moins de 0,001";
+    if (100 - percent < 0.001)
+        return "plus de 99,999";
+    if (percent < 1)
+        return shortDecimalText(percent, decimalsForSmall(percent));
+    if (percent > 99)
+        return shortDecimalText(percent, decimalsForSmall(100 - percent));
+    return shortDecimalText(percent, 1);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "forces.h"
+#include "scenario.h"
 
+#include <optional>
 #include <string>
 
 // The probability that allele 1, at frequency f0 in a population of N
@@ -16,16 +18,40 @@
 double fixationProbability(const Forces &forces, int effectif, double f0);
 
 // The probability that allele 1 is one day fixed, as the program shows it:
-// the model's own value where the exact chain exists (2N <= 1000), Kimura's
-// approximation above. Needs accepted forces without mutation.
+// the model's own value where the exact chain exists (2N <= 1000), the
+// chain's absorption probability (WrightFisherChain::eventualFixation);
+// Kimura's approximation above. Needs accepted forces without mutation. The
+// last few answers are kept, so asking again costs nothing.
 struct FixationOutlook {
     double probability = 0;
     bool exact = false;  // the chain's absorption probability, not Kimura's approximation
 };
 FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0);
+// The eventual fixation of a drift scenario where the program states one:
+// without mutation only (with it, neither allele stays fixed for good).
+std::optional<FixationOutlook> statedFixation(const Scenario &scenario);
 
-// The forecast beside a tally of populations, naming allele 1 (UTF-8): "La
-// théorie prévoit la fixation de 'A' dans 50 % des populations." The share is
-// rounded to a whole percent, and said to be below 1 % or above 99 % rather
-// than rounded to 0 or 100 when the allele's fate is not certain.
-std::string fixationForecast(double probability, const std::string &allele1);
+// What theory says of a launch's populations, beside their tally: the shares
+// fixed and lost at the generation shown, where the exact chain exists, and
+// the eventual fixation.
+struct DriftForecast {
+    struct Shares {
+        double fixed = 0, lost = 0;
+    };
+    std::optional<Shares> atGeneration;  // the chain's, at `generation`
+    FixationOutlook eventual;
+};
+// Needs accepted forces without mutation and a generation of 0..200.
+DriftForecast driftForecast(const Forces &forces, int effectif, double f0, int generation);
+
+// The forecast after a tally of populations at a generation, naming allele 1
+// (UTF-8): "Théorie exacte (chaîne de Markov) à cette génération : fixé dans
+// 11,7 %, perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %." Without the
+// chain, the eventual share alone, called Kimura's approximation.
+std::string forecastSentence(const DriftForecast &forecast, const std::string &allele1);
+
+// A probability as a French percentage without its sign: one decimal
+// ("11,7", "50"), two significant digits below 1 % or above 99 % ("0,5",
+// "99,95"), never rounded to 0 or 100 when the event is possible but not
+// certain ("moins de 0,001", "plus de 99,999").
+std::string frenchPercent(double probability);

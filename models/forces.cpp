@@ -143,3 +143,21 @@ std::optional<double> equilibriumFrequency(const Forces &forces, double f0)
             return inside(*it);
     return std::nullopt;
 }
+
+std::vector<double> unstableEquilibria(const Forces &forces)
+{
+    std::vector<double> unstable;
+    if (!(forces.w11 >= 0 && forces.w12 >= 0 && forces.w22 >= 0) || forces.none())
+        return unstable;
+    for (double point : fixedPoints(forces)) {
+        if (!(point > 0 && point < 1))
+            continue;
+        // The slope by a centred difference; at a crossing of slope 1 the
+        // point is neither clearly stable nor unstable, and not shown as such.
+        const double h = std::min({1e-6, point / 2, (1 - point) / 2});
+        const double slope = (afterForces(forces, point + h) - afterForces(forces, point - h)) / (2 * h);
+        if (slope > 1 + 1e-6)
+            unstable.push_back(point);
+    }
+    return unstable;
+}

@@ -60,3 +60,10 @@ double driftStandardDeviation(double f0, int effectif, int t);
 // fitness, or rates adding up to more than 1, are followed for at most 10^5
 // generations.
 std::optional<double> equilibriumFrequency(const Forces &forces, double f0);
+
+// The frequencies strictly between 0 and 1 that the deterministic curve stays
+// at but leaves from any start nearby (the selection map's slope there exceeds
+// 1): the threshold of underdominance, p* = (w12 - w22) / (2 w12 - w11 - w22)
+// when the heterozygote is the least fit (Hartl and Clark, Principles of
+// Population Genetics, ch. 5). Nonnegative fitnesses only; none otherwise.
+std::vector<double> unstableEquilibria(const Forces &forces);

@@ -2,6 +2,10 @@
 
 #include "lcgkernels.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
 namespace lcg {
 
 uint64_t drawThreshold(uint32_t bound, uint32_t k)
@@ -35,98 +39,154 @@ bool kernelAvailable(Kernel kernel)
     }
 }
 
-Kernel bestKernel()
-{
-    static const Kernel best = [] {
-        if (kernelAvailable(Kernel::Avx512))
-            return Kernel::Avx512;
-        if (kernelAvailable(Kernel::Avx2))
-            return Kernel::Avx2;
-        return Kernel::Portable;
-    }();
-    return best;
-}
-
-int laneCount(Kernel kernel)
+const char *kernelName(Kernel kernel)
 {
     switch (kernel) {
     case Kernel::Avx2:
-        return detail::kAvx2Lanes;
+        return "avx2";
     case Kernel::Avx512:
-        return detail::kAvx512Lanes;
+        return "avx512";
     default:
-        return detail::kStridedLanes;
+        return "portable";
     }
+}
+
+Kernel kernelNamed(const char *setting)
+{
+    for (Kernel kernel : {Kernel::Portable, Kernel::Avx2, Kernel::Avx512})
+        if (setting && std::strcmp(setting, kernelName(kernel)) == 0 && kernelAvailable(kernel))
+            return kernel;
+    if (kernelAvailable(Kernel::Avx512))
+        return Kernel::Avx512;
+    if (kernelAvailable(Kernel::Avx2))
+        return Kernel::Avx2;
+    return Kernel::Portable;
+}
+
+Kernel bestKernel()
+{
+    // Forcing a kernel lets a new machine run the path of an older one.
+    static const Kernel best = kernelNamed(std::getenv("BRALUNE_NOYAU"));
+    return best;
 }
 
 namespace {
 
-// Below this many blocks of 2^15 states, setting up the strided lanes costs
-// more than it saves and the vector kernels take consecutive lanes: the two
-// layouts run even near 4 blocks with AVX2 and AVX-512 alike (measured).
-constexpr uint64_t kMinStridedBlocks = 4;
+// What the layouts cost a kernel, in units of about half an operation on a
+// lane, measured on one x86-64 processor (only comparisons within a kernel
+// count). Spaced lanes: a fixed cost, then per state of a lane its order's
+// additions, a comparison and a count, and per lane set up about 10 + 5 x
+// order (multiplications of the lanes). The other layout: consecutive lanes
+// then the plain loop, or the plain loop alone for the portable kernel (a
+// multiplication's latency a state).
+struct LayoutCosts {
+    uint64_t spacedFixed;
+    uint64_t otherFixed;
+    uint64_t otherPerState;
+};
 
-uint64_t countStrided(Kernel kernel, uint32_t state, uint64_t blocks, uint32_t threshold)
+constexpr LayoutCosts costsOf(Kernel kernel)
 {
     switch (kernel) {
-#ifdef BRALUNE_X86_KERNELS
     case Kernel::Avx2:
-        return detail::countStridedAvx2(state, blocks, threshold);
+        return {6300, 5700, 14};
     case Kernel::Avx512:
-        return detail::countStridedAvx512(state, blocks, threshold);
-#endif
+        return {18000, 12900, 15};
     default:
-        return detail::countStridedPortable(state, blocks, threshold);
+        return {6500, 0, 96};
     }
 }
 
-uint64_t countConsecutive(Kernel kernel, uint32_t state, uint64_t blocks, uint32_t threshold)
+// The spacing of the cheapest spaced lanes for n states, or 0 when the
+// other layout costs less. For each order the shortest spacing is the
+// cheapest: the fewest lanes to set up.
+uint32_t spacingFor(Kernel kernel, uint64_t n)
 {
-    switch (kernel) {
-#ifdef BRALUNE_X86_KERNELS
-    case Kernel::Avx2:
-        return detail::countConsecutiveAvx2(state, blocks, threshold);
-    case Kernel::Avx512:
-        return detail::countConsecutiveAvx512(state, blocks, threshold);
-#endif
-    default:
-        return 0;
+    const LayoutCosts costs = costsOf(kernel);
+    uint64_t best = costs.otherFixed + costs.otherPerState * n;
+    uint32_t spacing = 0;
+    for (uint32_t lanes : {16u, 32u, 64u, 128u, 1u << 10, 1u << 15}) {
+        if (lanes % uint32_t(detail::groupOf(kernel)) != 0 || lanes > n)
+            continue;
+        const uint64_t order = uint64_t(detail::orderOf(lanes));
+        const uint64_t cost = costs.spacedFixed + 2 * n * (order + 2) + lanes * (10 + 5 * order);
+        if (cost < best) {
+            best = cost;
+            spacing = lanes;
+        }
     }
+    return spacing;
+}
+
+// Consecutive lanes over whole blocks of the kernel's lanes, then the plain
+// loop; the portable kernel has only the loop.
+Count countConsecutive(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold)
+{
+    uint64_t below = 0;
+#ifdef BRALUNE_X86_KERNELS
+    if (kernel != Kernel::Portable) {
+        const uint64_t lanes = kernel == Kernel::Avx2 ? detail::kAvx2Lanes : detail::kAvx512Lanes;
+        const uint64_t blocks = n / lanes;
+        if (blocks > 0) {
+            below = kernel == Kernel::Avx2 ? detail::countConsecutiveAvx2(state, blocks, uint32_t(threshold))
+                                           : detail::countConsecutiveAvx512(state, blocks, uint32_t(threshold));
+            state = advance(state, blocks * lanes);
+            n -= blocks * lanes;
+        }
+    }
+#endif
+    const Count tail = countBelowReference(state, n, threshold);
+    return {below + tail.below, tail.state};
+}
+
+} // namespace
+
+namespace {
+
+// How a kernel counts n states, and the jump over them.
+struct Layout {
+    bool known = false;
+    Kernel kernel = Kernel::Portable;
+    uint64_t n = 0;
+    bool spaced = false;
+    detail::Spaced lanes;
+    Jump whole;
+};
+
+// The layout of the last count, kept per thread: a drift run counts the
+// same number of states every generation, and working it out again would
+// cost as much as a short count.
+const Layout &layoutFor(Kernel kernel, uint64_t n)
+{
+    thread_local Layout last;
+    if (!last.known || last.kernel != kernel || last.n != n) {
+        last.known = true;
+        last.kernel = kernel;
+        last.n = n;
+        const uint32_t spacing = spacingFor(kernel, n);
+        last.spaced = spacing != 0;
+        if (last.spaced)
+            last.lanes = detail::spacedLanes(n, spacing);
+        last.whole = jumpOf(n);
+    }
+    return last;
 }
 
 } // namespace
 
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold)
 {
-    // A fixed allele needs no counting, only the generator's final state.
-    if (threshold == 0)
-        return {0, advance(state, n)};
-    if (threshold >= kAllStates)
-        return {n, advance(state, n)};
-
     if (!kernelAvailable(kernel))
         kernel = Kernel::Portable;
-    uint64_t below = 0;
-    // Long counts first take whole blocks of 2^15 states, lanes advancing by
-    // additions; the portable kernel has no other layout.
-    const uint64_t strided = n / detail::kStridedLanes;
-    if (strided >= kMinStridedBlocks || (kernel == Kernel::Portable && strided > 0)) {
-        below += countStrided(kernel, state, strided, uint32_t(threshold));
-        state = advance(state, strided * detail::kStridedLanes);
-        n -= strided * detail::kStridedLanes;
-    }
-    // Then the vector kernels' consecutive lanes, then the plain loop.
-    if (kernel != Kernel::Portable) {
-        const uint64_t lanes = uint64_t(laneCount(kernel));
-        const uint64_t blocks = n / lanes;
-        if (blocks > 0) {
-            below += countConsecutive(kernel, state, blocks, uint32_t(threshold));
-            state = advance(state, blocks * lanes);
-            n -= blocks * lanes;
-        }
-    }
-    const Count tail = countBelowReference(state, n, threshold);
-    return {below + tail.below, tail.state};
+    const Layout &layout = layoutFor(kernel, n);
+    // A fixed allele needs no counting, only the generator's final state.
+    if (threshold == 0)
+        return {0, layout.whole.apply(state)};
+    if (threshold >= kAllStates)
+        return {n, layout.whole.apply(state)};
+    if (!layout.spaced)
+        return countConsecutive(kernel, state, n, threshold);
+    return {detail::countSpacedWith(kernel, state, layout.lanes, uint32_t(threshold)), layout.whole.apply(state)};
 }
 
 Count countBelow(uint32_t state, uint64_t n, uint64_t threshold)

@@ -71,11 +71,15 @@ enum class Kernel { Portable, Avx2, Avx512 };
 
 // True when this build and this CPU can run `kernel`.
 bool kernelAvailable(Kernel kernel);
-// The kernel countBelow uses (checked once, at first use).
+// The kernel countBelow uses, chosen once at first use: the one the
+// environment variable BRALUNE_NOYAU names, else the fastest of this CPU.
 Kernel bestKernel();
-// The shortest count `kernel` takes in vectors (2^15 portable, 32 AVX2, 64
-// AVX-512); shorter counts, and what is left over, run the plain loop.
-int laneCount(Kernel kernel);
+// The kernel `setting` names ("portable", "avx2" or "avx512") when this CPU
+// runs it; the fastest it runs for no setting, another name or a kernel it
+// lacks.
+Kernel kernelNamed(const char *setting);
+// The name kernelNamed takes for `kernel`.
+const char *kernelName(Kernel kernel);
 // countBelow with a chosen kernel; an unavailable one falls back to Portable.
 Count countBelowWith(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold);
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-// Every lane visits its own states and the lanes together visit
-// state_1..state_{blocks*L}, each exactly once. The order of visits differs
-// from the plain loop but a count does not depend on it.
+// Every lane visits its own states and the lanes together visit each state
+// of the count exactly once. The order of visits differs from the plain
+// loop but a count does not depend on it.
 //
 // The kernels are written once, on the compiler's generic vectors, and
 // compiled for each instruction set by the target attribute of the function
@@ -19,8 +19,8 @@ namespace {
 // Lanes hold state + 2^31 and compare signed: SSE2 and AVX2 have only a
 // signed 32-bit comparison, and "s < T" becomes "s + 2^31 < T + 2^31" with no
 // extra flip. The biased value follows the same recurrences as the state:
-// mul is odd, so mul * 2^31 = 2^31 (mod 2^32), and the strided step d
-// below has an even factor (A - 1), so (A - 1) * 2^31 vanishes.
+// mul is odd, so mul * 2^31 = 2^31 (mod 2^32), and the spaced lanes' steps
+// below have an even factor (A - 1), so (A - 1) * 2^31 vanishes.
 constexpr uint32_t kSignBias = 0x80000000u;
 
 // Vectors of 4, 8 and 16 32-bit lanes (SSE2 or NEON, AVX2, AVX-512).
@@ -31,6 +31,9 @@ struct Vec;
     struct Vec<BYTES> {                                                       \
         using Unsigned = uint32_t __attribute__((vector_size(BYTES)));        \
         using Signed = int32_t __attribute__((vector_size(BYTES)));           \
+        using Halves = uint16_t __attribute__((vector_size(BYTES)));          \
+        using Pairs = uint64_t __attribute__((vector_size(BYTES)));           \
+        using Ints = int __attribute__((vector_size(BYTES)));                 \
         static constexpr int kLanes = BYTES / 4;                              \
     };
 BRALUNE_LANES(16)
@@ -41,26 +44,29 @@ BRALUNE_LANES(64)
 // How many vectors are counted together, to hide the latency of each step.
 constexpr int kVectors = 4;
 
-// The strided lanes move by the jump A s + C of 2^15 steps, and each lane's
-// states then form an arithmetic progression mod 2^32. With the multiplier
-// a = 5 mod 8, A = a^(2^15) is 1 mod 2^17 and C = 1 + a + ... + a^(2^15 - 1)
-// is a multiple of 2^15. A lane's step d = s' - s = (A - 1) s + C changes by
-// (A - 1)(s' - s) = (A - 1)^2 s + (A - 1) C, two multiples of 2^32: it stays
-// the same. One addition advances a lane where the consecutive layout
-// multiplies.
-constexpr Jump kStride = jumpOf(kStridedLanes);
-static_assert((kStride.mul - 1u) * (kStride.mul - 1u) == 0u && (kStride.mul - 1u) * kStride.add == 0u);
+// Lanes L states apart move by the jump s -> A s + C of L steps, A = a^L.
+// With the multiplier a = 5 mod 8 and L = 2^k r (r odd), A - 1 has exactly
+// k + 2 factors 2 and C = (A - 1) / (a - 1) exactly k (a - 1 is 4 times an
+// odd number). A lane's m-th difference is (A - 1)^(m-1) A^t d with
+// d = (A - 1) s + C, so it has (m - 1)(k + 2) + k factors 2 and vanishes
+// mod 2^32 from there on: the lane carries its state and m - 1 differences,
+// each advanced by one addition, the top one constant. With 2^15 | L one
+// addition advances a lane, with 2^10 | L two, 2^7 three, 2^5 four, 2^4
+// five. The factors 2 of a^L - 1 follow the lifting-the-exponent lemma;
+// D. E. Knuth, TAOCP vol. 2, 3.2.1.2-3, for the multiplier and its potency.
 
 // The biased states following `state`, one per lane, vector after vector.
 template <typename V>
 __attribute__((always_inline)) inline void loadFirstStates(uint32_t state, typename V::Unsigned (&lanes)[kVectors])
 {
-    for (int u = 0; u < kVectors; ++u) {
-        for (int j = 0; j < V::kLanes; ++j) {
-            state = step(state);
-            lanes[u][j] = state ^ kSignBias;
-        }
+    for (int j = 0; j < V::kLanes; ++j) {
+        state = step(state);
+        lanes[0][j] = state ^ kSignBias;
     }
+    // The next vectors in a few multiplications, not step by step.
+    constexpr Jump nextVector = jumpOf(V::kLanes);
+    for (int u = 1; u < kVectors; ++u)
+        lanes[u] = lanes[u - 1] * nextVector.mul + nextVector.add;
 }
 
 // Lane counters of kVectors vectors, summed into 64 bits before they can
@@ -109,32 +115,159 @@ __attribute__((always_inline)) inline void countLanes(LaneCounts<V> &counts, typ
     }
 }
 
-// Strided layout: the lanes go group by group (kVectors vectors at a time),
-// each lane through its `blocks` states; the next group's lanes start
-// kVectors x lanes-per-vector steps further on.
+// Products of one vector's lanes by constants, mod 2^32. SSE2 has no
+// 32-bit multiplication, only one of the even lanes into 64 bits (pmuludq):
+// there the products come out with the lanes in the order 0, 2, 1, 3. A
+// group's states and differences all derive from the previous group's
+// vectors this way, so their lanes stay matched. AVX2 and AVX-512 multiply
+// 32-bit lanes in place.
 template <int Bytes>
-__attribute__((always_inline)) inline uint64_t countStrided(uint32_t state, uint64_t blocks, uint32_t threshold)
+struct LaneProducts {
+    using V = Vec<Bytes>;
+    typename V::Unsigned even, odd;
+
+    __attribute__((always_inline)) explicit LaneProducts(const typename V::Unsigned &lanes)
+        : even(lanes), odd(typename V::Unsigned(typename V::Pairs(lanes) >> 32))
+    {
+    }
+
+    __attribute__((always_inline)) void times(uint32_t factor, typename V::Unsigned &product) const
+    {
+        const typename V::Unsigned m = typename V::Unsigned{} + factor;
+#if defined(__SSE2__)
+        if constexpr (Bytes == 16) {
+            using P = typename V::Unsigned;
+            const P lo = P(__builtin_ia32_pmuludq128(typename V::Ints(even), typename V::Ints(m)));
+            const P hi = P(__builtin_ia32_pmuludq128(typename V::Ints(odd), typename V::Ints(m)));
+            product = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+            return;
+        }
+#endif
+        product = even * m;
+    }
+};
+
+// lanes * factor mod 2^32 for a factor with 2^16 | factor: only the lanes'
+// low halves count, in one 16-bit multiplication (each half by the factor's
+// high half; the high halves' products are shifted out).
+template <int Bytes>
+__attribute__((always_inline)) inline void timesHighFactor(const typename Vec<Bytes>::Unsigned &lanes,
+                                                           const typename Vec<Bytes>::Halves &lowHalfFactor,
+                                                           typename Vec<Bytes>::Unsigned &product)
+{
+    using V = Vec<Bytes>;
+    product = typename V::Unsigned(typename V::Halves(lanes) * lowHalfFactor) << 16;
+}
+
+// The additions a step for a spacing with k factors 2.
+constexpr int orderForTwos(int k)
+{
+    int order = 1;
+    while (order * (k + 2) + k < 32)
+        ++order;
+    return order;
+}
+
+// The fewest factors 2 of a spacing of each order.
+constexpr int kFewestTwos[kMaxOrder + 1] = {32, 15, 10, 7, 5, 4};
+static_assert([] {
+    for (int order = 1; order <= kMaxOrder; ++order)
+        if (orderForTwos(kFewestTwos[order]) != order || orderForTwos(kFewestTwos[order] - 1) == order)
+            return false;
+    return true;
+}());
+
+// Whether (A - 1)^(i+1) has 2^16 as a factor for every spacing of `order`.
+constexpr bool highFactor(int order, int i)
+{
+    return (i + 1) * (kFewestTwos[order] + 2) >= 16;
+}
+
+// Spaced layout: the lanes go group by group (kVectors vectors at a time),
+// each lane through its steps; the next group's lanes start kVectors x
+// lanes-per-vector states further on.
+template <int Bytes, int Order>
+__attribute__((always_inline)) inline uint64_t countSpacedOrder(uint32_t state, const Spaced &lanes,
+                                                                 uint32_t threshold)
 {
     using V = Vec<Bytes>;
     constexpr int kGroupLanes = kVectors * V::kLanes;
-    static_assert(kStridedLanes % kGroupLanes == 0);
-    const Jump nextGroup = jumpOf(kGroupLanes);
+    constexpr Jump nextGroup = jumpOf(kGroupLanes);
+    // The generator's period is 2^32: this jump goes back a group.
+    constexpr Jump groupBack = jumpOf((uint64_t(1) << 32) - kGroupLanes);
     const typename V::Signed limit = typename V::Signed{} + int32_t(threshold ^ kSignBias);
 
-    typename V::Unsigned start[kVectors];
-    loadFirstStates<V>(state, start);
+    // From a group's states s, the next group's are s' = J s + K and their
+    // differences (A - 1)^(i+1) s' + (A - 1)^i C, i < Order, each one
+    // product of s; those whose factor has 2^16 come from s' instead.
+    const uint32_t rise = lanes.jump.mul - 1u;  // A - 1
+    uint32_t factor[Order], term[Order];
+    typename V::Halves lowHalfFactor[Order];
+    uint32_t risePower = rise, prevTerm = lanes.jump.add;
+    for (int i = 0; i < Order; ++i) {
+        factor[i] = risePower * nextGroup.mul;
+        term[i] = highFactor(Order, i) ? prevTerm : risePower * nextGroup.add + prevTerm;
+        lowHalfFactor[i] = typename V::Halves{} + uint16_t(risePower >> 16);
+        prevTerm = rise * prevTerm;
+        risePower *= rise;
+    }
+
+    // The group before the first: the states up to `state` itself.
+    typename V::Unsigned s[kVectors];
+    loadFirstStates<V>(groupBack.apply(state), s);
     LaneCounts<V> counts;
-    for (int group = 0; group < kStridedLanes / kGroupLanes; ++group) {
-        typename V::Unsigned s[kVectors], d[kVectors];
+    for (uint32_t first = 0; first < lanes.spacing; first += kGroupLanes) {
+        // The state and its differences, lowest first; the biased state has
+        // the same differences, (A - 1) being even.
+        typename V::Unsigned diff[Order][kVectors];
         for (int u = 0; u < kVectors; ++u) {
-            s[u] = start[u];
-            d[u] = start[u] * (kStride.mul - 1u) + kStride.add;
-            start[u] = start[u] * nextGroup.mul + nextGroup.add;
+            const LaneProducts<Bytes> before(s[u]);
+            before.times(nextGroup.mul, s[u]);
+            s[u] += nextGroup.add;
+            for (int i = 0; i < Order; ++i) {
+                if (highFactor(Order, i))
+                    timesHighFactor<Bytes>(s[u], lowHalfFactor[i], diff[i][u]);
+                else
+                    before.times(factor[i], diff[i][u]);
+                diff[i][u] += term[i];
+            }
         }
-        countLanes(counts, s, blocks, limit, [&](int u) { s[u] += d[u]; });
+        const bool longer = first + kGroupLanes <= lanes.longer;
+        typename V::Unsigned lane[kVectors];
+        for (int u = 0; u < kVectors; ++u)
+            lane[u] = s[u];
+        countLanes(counts, lane, lanes.steps + longer, limit, [&](int u) {
+            lane[u] += diff[0][u];
+            for (int i = 1; i < Order; ++i)
+                diff[i - 1][u] += diff[i][u];
+        });
     }
     counts.flush();
-    return counts.total;
+    // A group split by `longer`: its longer lanes' last states, which follow
+    // one another, in the plain loop.
+    const uint32_t split = lanes.longer - lanes.longer % kGroupLanes;
+    if (split == lanes.longer)
+        return counts.total;
+    const uint64_t last = split + lanes.steps * lanes.spacing;
+    return counts.total + countBelowReference(advance(state, last), lanes.longer - split, threshold).below;
+}
+
+template <int Bytes>
+__attribute__((always_inline)) inline uint64_t countSpaced(uint32_t state, const Spaced &lanes, uint32_t threshold)
+{
+    static_assert(kMaxOrder == 5);
+    switch (lanes.order) {
+    case 1:
+        return countSpacedOrder<Bytes, 1>(state, lanes, threshold);
+    case 2:
+        return countSpacedOrder<Bytes, 2>(state, lanes, threshold);
+    case 3:
+        return countSpacedOrder<Bytes, 3>(state, lanes, threshold);
+    case 4:
+        return countSpacedOrder<Bytes, 4>(state, lanes, threshold);
+    default:
+        return countSpacedOrder<Bytes, 5>(state, lanes, threshold);
+    }
 }
 
 // Consecutive layout: lane j starts at state_{j+1} and moves by the jump of
@@ -155,9 +288,27 @@ __attribute__((always_inline)) inline uint64_t countConsecutive(uint32_t state, 
 
 } // namespace
 
-uint64_t countStridedPortable(uint32_t state, uint64_t blocks, uint32_t threshold)
+int orderOf(uint64_t spacing)
 {
-    return countStrided<16>(state, blocks, threshold);
+    return orderForTwos(spacing == 0 ? 32 : __builtin_ctzll(spacing));
+}
+
+Spaced spacedLanes(uint64_t n, uint32_t spacing)
+{
+    Spaced lanes;
+    lanes.spacing = spacing;
+    lanes.steps = n / spacing;
+    lanes.longer = uint32_t(n % spacing);
+    lanes.order = orderOf(spacing);
+    lanes.jump = jumpOf(spacing);
+    return lanes;
+}
+
+static_assert(kPortableGroup == kVectors * Vec<16>::kLanes);
+
+uint64_t countSpacedPortable(uint32_t state, const Spaced &lanes, uint32_t threshold)
+{
+    return countSpaced<16>(state, lanes, threshold);
 }
 
 #ifdef BRALUNE_X86_KERNELS
@@ -165,15 +316,15 @@ uint64_t countStridedPortable(uint32_t state, uint64_t blocks, uint32_t threshol
 static_assert(kAvx2Lanes == kVectors * Vec<32>::kLanes && kAvx512Lanes == kVectors * Vec<64>::kLanes);
 
 __attribute__((target("avx2")))
-uint64_t countStridedAvx2(uint32_t state, uint64_t blocks, uint32_t threshold)
+uint64_t countSpacedAvx2(uint32_t state, const Spaced &lanes, uint32_t threshold)
 {
-    return countStrided<32>(state, blocks, threshold);
+    return countSpaced<32>(state, lanes, threshold);
 }
 
 __attribute__((target("avx512f")))
-uint64_t countStridedAvx512(uint32_t state, uint64_t blocks, uint32_t threshold)
+uint64_t countSpacedAvx512(uint32_t state, const Spaced &lanes, uint32_t threshold)
 {
-    return countStrided<64>(state, blocks, threshold);
+    return countSpaced<64>(state, lanes, threshold);
 }
 
 __attribute__((target("avx2")))
@@ -189,5 +340,19 @@ uint64_t countConsecutiveAvx512(uint32_t state, uint64_t blocks, uint32_t thresh
 }
 
 #endif
+
+uint64_t countSpacedWith(Kernel kernel, uint32_t state, const Spaced &lanes, uint32_t threshold)
+{
+    switch (kernel) {
+#ifdef BRALUNE_X86_KERNELS
+    case Kernel::Avx2:
+        return countSpacedAvx2(state, lanes, threshold);
+    case Kernel::Avx512:
+        return countSpacedAvx512(state, lanes, threshold);
+#endif
+    default:
+        return countSpacedPortable(state, lanes, threshold);
+    }
+}
 
 } // namespace lcg::detail

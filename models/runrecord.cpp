@@ -34,19 +34,19 @@ std::string fitnessesText(const RunRecord &run, char separator)
 {
     const std::string &a = run.nomall1;
     const std::string &b = run.nomall2;
-    return ", valeurs sélectives " + a + "//" + a + " " + shortestDecimal(run.w11, separator) + ", " + a + "//" + b + " "
-           + shortestDecimal(run.w12, separator) + ", " + b + "//" + b + " " + shortestDecimal(run.w22, separator);
+    return ", valeurs sélectives " + a + "//" + a + " " + shortestDecimal(run.forces.w11, separator) + ", " + a + "//" + b + " "
+           + shortestDecimal(run.forces.w12, separator) + ", " + b + "//" + b + " " + shortestDecimal(run.forces.w22, separator);
 }
 
 // ", mutation A→a 0.001, a→A 0", or nothing when both rates are 0.
 std::string mutationText(const RunRecord &run, char separator)
 {
-    if (run.forces().withoutMutation())
+    if (run.forces.withoutMutation())
         return {};
     const std::string &a = run.nomall1;
     const std::string &b = run.nomall2;
-    return ", mutation " + a + "→" + b + " " + shortestDecimal(run.mu12, separator) + ", " + b + "→" + a + " "
-           + shortestDecimal(run.mu21, separator);
+    return ", mutation " + a + "→" + b + " " + shortestDecimal(run.forces.mu12, separator) + ", " + b + "→" + a + " "
+           + shortestDecimal(run.forces.mu21, separator);
 }
 
 } // namespace
@@ -56,7 +56,7 @@ std::string runHeading(const RunRecord &run, char separator)
     const std::string f0 = "f0 = " + shortestDecimal(run.f0, separator);
     if (run.model == RunModel::Drift) {
         // Fitnesses are named only when they are not the defaults.
-        const bool selected = run.w11 != 1 || run.w12 != 1 || run.w22 != 1;
+        const bool selected = run.forces.w11 != 1 || run.forces.w12 != 1 || run.forces.w22 != 1;
         return "Dérive génétique — N = " + std::to_string(run.effectif) + ", " + f0
                + (selected ? fitnessesText(run, separator) : std::string()) + mutationText(run, separator) + ", "
                + generationsText(run.nbgen);

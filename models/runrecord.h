@@ -2,38 +2,22 @@
 
 #include "curvestore.h"
 #include "forces.h"
+#include "scenario.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-// The model that made a curve.
-enum class RunModel { Selection, Drift };
-
-// What one recorded run was: its model, allele names and parameters, and for
-// drift the generation at which an allele disappeared. Texts are UTF-8.
-struct RunRecord {
-    RunModel model = RunModel::Selection;
-    std::string nomall1, nomall2;
-    int nbgen = 100;
-    double f0 = 0.5;
-    double w11 = 1, w12 = 1, w22 = 1;  // fitnesses: selection, and drift under selection
-    double mu12 = 0, mu21 = 0;          // mutation rates
-    int effectif = 0;                   // drift only: N
+// What one recorded run was: the scenario it was run with, and for drift the
+// generation at which an allele disappeared and its place in its launch.
+struct RunRecord : Scenario {
     int lossGeneration = 0;             // drift only: 0 when no allele disappeared
     bool allele1Lost = false;           // drift only: which allele disappeared
-    int population = 1, populations = 1;  // drift only: its place in its launch
+    int population = 1;                 // drift only: its place in its launch (1..populations)
     int launch = 0;                     // drift only: which launch of the window made it
 
-    Forces forces() const { return {w11, w12, w22, mu12, mu21}; }
-    void setForces(const Forces &f)
-    {
-        w11 = f.w11;
-        w12 = f.w12;
-        w22 = f.w22;
-        mu12 = f.mu12;
-        mu21 = f.mu21;
-    }
+    RunRecord() = default;
+    explicit RunRecord(const Scenario &scenario) : Scenario(scenario) {}
 };
 
 // The runs beside the rows of a curve store: rows[0] the newest run, rows[r]

@@ -11,9 +11,9 @@ namespace {
 using ld = long double;
 
 // Mean fitness ((w11·p)·p + ((2·w12)·p)·q) + (w22·q)·q, rounded once.
-double meanFitness(const SelectionInputs &in, double p, double q)
+double meanFitness(const Forces &w, double p, double q)
 {
-    return static_cast<double>((ld(in.w11) * p * p + ld(2) * in.w12 * p * q) + ld(in.w22) * q * q);
+    return static_cast<double>((ld(w.w11) * p * p + ld(2) * w.w12 * p * q) + ld(w.w22) * q * q);
 }
 
 bool allFinite(std::initializer_list<double> values)
@@ -23,20 +23,20 @@ bool allFinite(std::initializer_list<double> values)
 
 } // namespace
 
-SelectionRefusal checkSelection(const SelectionInputs &in)
+SelectionRefusal checkSelection(const Scenario &in)
 {
-    if ((ld(in.w11) + in.w12) + in.w22 == 0)
+    if ((ld(in.forces.w11) + in.forces.w12) + in.forces.w22 == 0)
         return SelectionRefusal::ZeroFitnessSum;
     if (in.f0 == 1 || in.f0 == 0)
         return SelectionRefusal::SingleAllele;
     if (!nbgenAccepted(in.nbgen))
         return SelectionRefusal::GenerationsOutOfRange;
-    if (checkMutation(in.forces()) != ForcesCheck::Accepted)
+    if (checkMutation(in.forces) != ForcesCheck::Accepted)
         return SelectionRefusal::MutationOutOfRange;
     return SelectionRefusal::None;
 }
 
-SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &out)
+SelectionRefusal computeSelection(const Scenario &in, SelectionOutcome &out)
 {
     double p = in.f0;
     double q = static_cast<double>(1 - ld(p));
@@ -47,18 +47,18 @@ SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &o
     out.fi11 = initial.f11;
     out.fi12 = initial.f12;
     out.fi22 = initial.f22;
-    out.wmoy = meanFitness(in, p, q);
+    const Forces &forces = in.forces;
+    out.wmoy = meanFitness(forces, p, q);
     out.wi = out.wmoy;
     if (!allFinite({q, out.fi11, out.fi12, out.fi22, out.wi}))
         return SelectionRefusal::Overflow;
 
-    const Forces forces = in.forces();
     out.generations = generationsFor(in.nbgen);
     out.curve[0] = in.f0;
     for (int i = 1; i <= out.generations; ++i) {
         q = static_cast<double>(1 - ld(p));
-        out.wmoy = meanFitness(in, p, q);
-        const double t = static_cast<double>((ld(in.w11) * p + ld(in.w12) * q) * p);
+        out.wmoy = meanFitness(forces, p, q);
+        const double t = static_cast<double>((ld(forces.w11) * p + ld(forces.w12) * q) * p);
         if (out.wmoy != 0) {
             p = static_cast<double>(ld(t) / out.wmoy);
             q = static_cast<double>(1 - ld(p));
@@ -89,7 +89,7 @@ SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &o
     return SelectionRefusal::None;
 }
 
-void recordSelection(const SelectionInputs &in, const SelectionOutcome &out, CurveStore &store)
+void recordSelection(const Scenario &in, const SelectionOutcome &out, CurveStore &store)
 {
     store.startCurve(in.f0);
     for (int i = 1; i <= out.generations; ++i)

@@ -3,16 +3,10 @@
 #include "curvestore.h"
 #include "forces.h"
 #include "generations.h"
+#include "scenario.h"
 
-// What a selection run reads from the control panel.
-struct SelectionInputs {
-    int nbgen = 100;
-    double f0 = 0.5;
-    double w11 = 1, w12 = 1, w22 = 1;
-    double mu12 = 0, mu21 = 0;  // mutation after selection each generation; 0 and 0: none
-
-    Forces forces() const { return {w11, w12, w22, mu12, mu21}; }
-};
+// A selection run reads nbgen, f0 and the forces of its scenario: the
+// fitnesses, and mutation after selection each generation (none at 0 and 0).
 
 // Why a selection run is refused, in the order the checks are made.
 enum class SelectionRefusal {
@@ -35,13 +29,13 @@ struct SelectionOutcome {
 
 // The checks that need no computation: zero fitness sum, then a single allele,
 // then nbgen outside 1..200, then the mutation rates.
-SelectionRefusal checkSelection(const SelectionInputs &in);
+SelectionRefusal checkSelection(const Scenario &in);
 
 // Iterates the selection recurrence with extended intermediates, each
 // generation followed by mutation when a rate is not 0; returns
 // Overflow (outcome unusable) when any stored or published value would not
 // be finite, None otherwise. Assumes checkSelection passed.
-SelectionRefusal computeSelection(const SelectionInputs &in, SelectionOutcome &out);
+SelectionRefusal computeSelection(const Scenario &in, SelectionOutcome &out);
 
 // Records a computed run: column 0, each generation, then the next memory row.
-void recordSelection(const SelectionInputs &in, const SelectionOutcome &out, CurveStore &store);
+void recordSelection(const Scenario &in, const SelectionOutcome &out, CurveStore &store);

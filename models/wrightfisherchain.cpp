@@ -3,8 +3,32 @@
 #include "driftrun.h"
 #include "lcgcount.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
+namespace {
+
+// Treats subnormal numbers as zero for as long as it lives, on this thread.
+// The far tails of the binomial rows and their products fall below 10^-308,
+// where each operation costs the processor a hundred times more; as
+// probabilities they count for nothing beside the chain's others.
+class FlushSubnormals {
+public:
+#if defined(__SSE2__) || defined(_M_X64)
+    FlushSubnormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // FTZ | DAZ
+    ~FlushSubnormals() { _mm_setcsr(saved_); }
+
+private:
+    unsigned saved_;
+#endif
+};
+
+} // namespace
 
 WrightFisherChain::WrightFisherChain(int effectif, double f0, const Forces &forces)
     : f0_(f0), forces_(forces)
@@ -15,6 +39,8 @@ WrightFisherChain::WrightFisherChain(int effectif, double f0, const Forces &forc
     genes_ = 2 * effectif;
     distribution_.assign(size_t(genes_) + 1, 0.0);
     distribution_[size_t(std::lround(f0 * genes_))] = 1;
+    for (int k = 0; k <= genes_; ++k)
+        logFactorial_.push_back(std::lgamma(k + 1.0));
 }
 
 std::vector<double> WrightFisherChain::binomialRow(double p) const
@@ -33,10 +59,10 @@ std::vector<double> WrightFisherChain::binomialRow(double p) const
     const double chance = std::ldexp(double(threshold), -32);
     // log C(n, k) + k log π + (n - k) log(1 - π), each term exponentiated.
     const double logChance = std::log(chance), logOther = std::log1p(-chance);
-    const double logFactorialN = std::lgamma(n + 1.0);
+    const double *logFactorial = logFactorial_.data();
     double sum = 0;
     for (int k = 0; k <= n; ++k) {
-        const double logTerm = logFactorialN - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0)
+        const double logTerm = logFactorial[n] - logFactorial[k] - logFactorial[n - k]
                                + k * logChance + (n - k) * logOther;
         row[size_t(k)] = std::exp(logTerm);
         sum += row[size_t(k)];
@@ -46,21 +72,27 @@ std::vector<double> WrightFisherChain::binomialRow(double p) const
     return row;
 }
 
+void WrightFisherChain::buildTransition()
+{
+    if (!transition_.empty())
+        return;
+    transition_.reserve(size_t(genes_ + 1) * size_t(genes_ + 1));
+    for (int i = 0; i <= genes_; ++i) {
+        const std::vector<double> row = binomialRow(double(i) / genes_);
+        transition_.insert(transition_.end(), row.begin(), row.end());
+    }
+}
+
 void WrightFisherChain::step()
 {
+    const FlushSubnormals flush;
     const size_t width = size_t(genes_) + 1;
     if (generation_ == 0) {
         distribution_ = binomialRow(f0_);
         ++generation_;
         return;
     }
-    if (transition_.empty()) {
-        transition_.reserve(width * width);
-        for (int i = 0; i <= genes_; ++i) {
-            const std::vector<double> row = binomialRow(double(i) / genes_);
-            transition_.insert(transition_.end(), row.begin(), row.end());
-        }
-    }
+    buildTransition();
     std::vector<double> next(width, 0.0);
     for (size_t i = 0; i < width; ++i) {
         const double from = distribution_[i];
@@ -72,4 +104,83 @@ void WrightFisherChain::step()
     }
     distribution_ = std::move(next);
     ++generation_;
+}
+
+double WrightFisherChain::eventualFixation()
+{
+    // State reduction (Grassmann, Taksar and Heyman 1985, "Regenerative
+    // analysis and steady state distributions for Markov chains"): the
+    // transient counts 1..2N-1 are removed one by one, each one's moves handed
+    // on to the counts that led to it, so every row stays a probability
+    // distribution. Its leaving chance 1 - P(k, k) is the sum of its other
+    // entries, never a difference: nothing cancels, even when a population
+    // stays mixed for astronomically long (strong heterozygote advantage),
+    // where Gaussian elimination of (I - Q) u = r loses every digit.
+    const FlushSubnormals flush;
+    const std::vector<double> first = binomialRow(f0_);
+    const size_t transient = size_t(genes_) - 1;
+    if (transient == 0)
+        return first.back();
+    buildTransition();
+    // Row r is count r + 1; columns 0..transient-1 the transient counts, then
+    // loss, then fixation, so that the columns still in play are contiguous.
+    const size_t width = transient + 2;
+    const size_t loss = transient, fixation = loss + 1;
+    std::vector<double> reduced(transient * width);
+    const size_t genesWidth = size_t(genes_) + 1;
+    for (size_t r = 0; r < transient; ++r) {
+        const double *from = transition_.data() + (r + 1) * genesWidth;
+        double *to = reduced.data() + r * width;
+        std::copy(from + 1, from + genes_, to);
+        to[loss] = from[0];
+        to[fixation] = from[genes_];
+    }
+    // Removing count k from row r: its chance of moving to k is handed on in
+    // proportion to where k leads.
+    std::vector<double> leaving(transient);
+    const auto removeFrom = [&](size_t r, size_t k) {
+        double *row = reduced.data() + r * width;
+        const double share = row[k] / leaving[k];
+        if (share == 0)
+            return;
+        row[k] = 0;
+        const double *pivot = reduced.data() + k * width;
+        for (size_t j = k + 1; j < width; ++j)
+            row[j] += share * pivot[j];
+    };
+    // Counts are removed a block at a time, each later row taking the whole
+    // block while it is in cache: the same operations in the same order as one
+    // at a time, several times faster, as the matrix outgrows the caches.
+    constexpr size_t kBlock = 32;
+    for (size_t first = 0; first < transient; first += kBlock) {
+        const size_t end = std::min(transient, first + kBlock);
+        for (size_t k = first; k < end; ++k) {
+            const double *pivot = reduced.data() + k * width;
+            double out = 0;
+            for (size_t j = k + 1; j < width; ++j)
+                out += pivot[j];
+            if (!(out > 0))
+                return NAN;
+            leaving[k] = out;
+            for (size_t r = k + 1; r < end; ++r)
+                removeFrom(r, k);
+        }
+        for (size_t r = end; r < transient; ++r)
+            for (size_t k = first; k < end; ++k)
+                removeFrom(r, k);
+    }
+    // Back from the last count removed: u(k) = sum of P(k, j) u(j) over the
+    // counts removed after it and the two ends, divided by its leaving chance.
+    std::vector<double> fixed(transient);
+    for (size_t k = transient; k-- > 0;) {
+        const double *row = reduced.data() + k * width;
+        double sum = row[fixation];
+        for (size_t j = k + 1; j < transient; ++j)
+            sum += row[j] * fixed[j];
+        fixed[k] = std::min(1.0, sum / leaving[k]);
+    }
+    double u = first.back();
+    for (size_t k = 0; k < transient; ++k)
+        u += first[k + 1] * fixed[k];
+    return std::min(1.0, u);
 }

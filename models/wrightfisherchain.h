@@ -23,6 +23,13 @@ public:
     // Moves on by one generation.
     void step();
 
+    // The probability that allele 1 is one day fixed, from generation 0: the
+    // chain's absorption probability in count 2N, solved exactly (not by
+    // stepping) by state reduction, in O((2N)³) operations, about 0.2 s at
+    // 2N = 1000. NaN if the chain never leaves its transient counts (not for
+    // accepted forces without mutation). Ignores the steps already made.
+    double eventualFixation();
+
     int genes() const { return genes_; }
     int generation() const { return generation_; }
     // P(count = k) for k = 0..2N at the current generation. At generation 0, an
@@ -36,13 +43,16 @@ public:
 private:
     // Binomial(2N, chance) probabilities of 0..2N genes.
     std::vector<double> binomialRow(double p) const;
+    // Fills transition_ once.
+    void buildTransition();
 
     int genes_ = 0;
     int generation_ = 0;
     double f0_ = 0;
     Forces forces_;
     std::vector<double> distribution_;
+    std::vector<double> logFactorial_;  // log k! for k = 0..2N
     // transition_[i * (2N + 1) + j]: from count i to count j; built at the
-    // first step from a count.
+    // first step from a count or the first eventualFixation().
     std::vector<double> transition_;
 };

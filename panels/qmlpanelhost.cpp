@@ -1,5 +1,7 @@
 #include "qmlpanelhost.h"
 
+#include "panelaccessibility.h"
+
 #include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
@@ -117,6 +119,7 @@ void QmlPanelHost::Movie(const QString &path)
     }
 
     view_ = view;
+    linkToAccessibleTree(*view);
     QObject *root = view->rootObject();
     const QMetaObject *meta = root->metaObject();
     const int signal = meta->indexOfSignal("fsCommand(QString,QString)");

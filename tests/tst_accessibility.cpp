@@ -1,6 +1,7 @@
 // What a screen reader finds in the windows, read through Qt's accessibility
 // interfaces as the AT-SPI bridge reads them; the keyboard-only lesson; the
 // table of values.
+#include "accessibletree.h"
 #include "curvedescription.h"
 #include "drawingsurface.h"
 #include "program.h"
@@ -12,6 +13,7 @@
 #include "ulanceur.h"
 #include "uprincipale.h"
 #include "valuestable.h"
+#include "windowaccess.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -133,8 +135,11 @@ private slots:
     void screenReaderReadsEachWindow();
     void noInternalNameIsAnnounced();
     void keyboardOnlyLesson();
+    void numberHintReadAndMendedByKeyboard();
     void escapeClosesBoxes();
     void tableHoldsTheStoredValues();
+    void everyObjectKnowsItsParent_data();
+    void everyObjectKnowsItsParent();
 };
 
 void AccessibilityTest::initTestCase()
@@ -216,9 +221,17 @@ void AccessibilityTest::screenReaderReadsEachWindow()
     if (drift) {
         sentences = namesOf(shown, QAccessible::Paragraph);
         QVERIFY(!results.GetVariable(QStringLiteral("bilan")).isEmpty());
-        const QString forecast = QStringLiteral("Probabilité de fixation de l'allèle\u00a01 (théorie)\u00a0: ")
+        // First the frequencies the graph ends on, with the loss, then the
+        // forecast, exact here (2N = 10).
+        QString ending = QStringLiteral("Fin de la dernière courbe (génération 100)\u00a0: "
+                                        "allèle\u00a01 à %1, allèle\u00a02 à %2.")
+                             .arg(results.GetVariable(QStringLiteral("freq1")),
+                                  results.GetVariable(QStringLiteral("freq2")));
+        if (!results.GetVariable(QStringLiteral("dispa")).isEmpty())
+            ending += QLatin1Char(' ') + results.GetVariable(QStringLiteral("dispa"));
+        const QString forecast = QStringLiteral("Probabilité de fixation de l'allèle\u00a01 (théorie exacte)\u00a0: ")
                                  + results.GetVariable(QStringLiteral("pfixe"));
-        QStringList expected{forecast, results.GetVariable(QStringLiteral("dispa")),
+        QStringList expected{ending, forecast,
                              results.GetVariable(QStringLiteral("bilan"))};
         expected.removeAll(QString());
         QCOMPARE(sentences, expected);
@@ -335,13 +348,13 @@ void AccessibilityTest::keyboardOnlyLesson()
         [&] {
             // The table: all of it copied, then closed with Échap.
             press(Qt::Key_T, Qt::ControlModifier);
-            QVERIFY(selection.valuesTable() && selection.valuesTable()->isVisible());
-            QTRY_COMPARE(QApplication::focusWidget(), selection.valuesTable()->table());
+            QVERIFY(selection.access().valuesTable() && selection.access().valuesTable()->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), selection.access().valuesTable()->table());
             press(Qt::Key_A, Qt::ControlModifier);
             press(Qt::Key_C, Qt::ControlModifier);
             clipboard = QGuiApplication::clipboard()->text();
             press(Qt::Key_Escape);
-            QVERIFY(!selection.valuesTable()->isVisible());
+            QVERIFY(!selection.access().valuesTable()->isVisible());
         },
         [&] {
             QVERIFY(clipboard.startsWith(QStringLiteral("génération\tSélection naturelle — allèles A et a, f0 = 0,3")));
@@ -386,6 +399,57 @@ void AccessibilityTest::keyboardOnlyLesson()
     QVERIFY(dialogs.warnings.isEmpty());
 }
 
+// A text that is not a number, caught before the launch: the screen reader is
+// told of the hint as it shows, and again with the field, which takes the
+// focus; the pupil retypes it, a comma as a point, and launches.
+void AccessibilityTest::numberHintReadAndMendedByKeyboard()
+{
+    Windows w;
+    TFormPrincipale &window = w.principale;
+    Windows::activate(window);
+    QTRY_VERIFY(window.FlashBut->quickWidget()->hasFocus());
+    QCOMPARE(accessibleName(focusedItem()), QStringLiteral("Allèle 1"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "cent");
+    press(Qt::Key_Tab);
+    QTestAccessibility::clearEvents();
+    press(Qt::Key_Return);
+    QCOMPARE(window.store.numcourbe, 1);
+    QVERIFY(w.dialogs.errors.isEmpty());
+
+    const QString hint = QStringLiteral("Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
+    QAccessibleInterface *field = focused();
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Générations affichées (1\u00a0à\u00a0200)"));
+    QCOMPARE(field->text(QAccessible::Description), hint);
+    QStringList alerts, focusedNames;
+    for (QAccessibleEvent *event : QTestAccessibility::events()) {
+        QAccessibleInterface *iface = event->accessibleInterface();
+        if (!iface)
+            continue;
+        if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::AlertMessage)
+            alerts << iface->text(QAccessible::Name);
+        if (event->type() == QAccessible::Focus)
+            focusedNames << iface->text(QAccessible::Name);
+    }
+    QCOMPARE(alerts, QStringList{hint});
+    QCOMPARE(focusedNames.value(focusedNames.size() - 1), field->text(QAccessible::Name));
+    QVERIFY(namesOf(tree(window.PanelBG), QAccessible::AlertMessage).contains(hint));
+
+    // Its text is selected: typing replaces it, and the hint goes.
+    QTest::keyClicks(QApplication::focusWidget(), "50");
+    QCOMPARE(field->text(QAccessible::Description), QString());
+    QVERIFY(!namesOf(tree(window.PanelBG), QAccessible::AlertMessage).contains(hint));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "0,3");
+    QCOMPARE(window.FlashBut->GetVariable(QStringLiteral("f0")), QStringLiteral("0.3"));
+    press(Qt::Key_Return);
+    QCOMPARE(window.store.numcourbe, 2);
+    QCOMPARE(window.nbgen, 50);
+    QCOMPARE(window.store.courbes[0][0], 0.3);
+    QVERIFY(w.dialogs.errors.isEmpty());
+}
+
 // Échap closes the real boxes and the About window.
 void AccessibilityTest::escapeClosesBoxes()
 {
@@ -422,7 +486,7 @@ void AccessibilityTest::tableHoldsTheStoredValues()
     window.FlashBut->SetVariable(QStringLiteral("nbgen"), QStringLiteral("150"));
     window.Construirelacourbe1Click();
     window.Tableaudesvaleurs1->trigger();
-    ValuesTableDialog *dialog = window.valuesTable();
+    ValuesTableDialog *dialog = window.access().valuesTable();
     QVERIFY(dialog && dialog->isVisible());
     const CurveTableModel &model = *dialog->model();
     const std::vector<int> rows = rowsInOrderMade(window.store);
@@ -464,6 +528,40 @@ void AccessibilityTest::tableHoldsTheStoredValues()
              QString::fromStdString(shortestDecimal(window.store.courbes[4][1], ',') + "\n"
                                     + shortestDecimal(window.store.courbes[4][2], ',') + "\n"));
     dialog->reject();
+}
+
+void AccessibilityTest::everyObjectKnowsItsParent_data()
+{
+    QTest::addColumn<bool>("drift");
+    QTest::newRow("selection") << false;
+    QTest::newRow("drift") << true;
+}
+
+// From the application down, each object names as its parent the one that
+// lists it, the panels' items too; from the focused field up, the way leads
+// through the window to the application.
+void AccessibilityTest::everyObjectKnowsItsParent()
+{
+    QFETCH(bool, drift);
+    Windows w;
+    SimulationWindow &window = w.window(drift);
+    Windows::activate(window);
+    window.Construirelacourbe1Click();  // the results panel filled
+
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    const QStringList strays = accessibletree::strayObjects(application);
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
+
+    QTRY_VERIFY(window.FlashBut->quickWidget()->hasFocus());
+    QAccessibleInterface *field = focused();
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Allèle 1"));
+    QVERIFY(tree(qApp).contains(field));  // the panels' items were in the walk
+    QList<QAccessibleInterface *> ancestors;
+    for (QAccessibleInterface *up = field->parent(); up && ancestors.size() < 100; up = up->parent())
+        ancestors << up;
+    QVERIFY(ancestors.contains(QAccessible::queryAccessibleInterface(window.FlashBut->quickWidget())));
+    QVERIFY(ancestors.contains(QAccessible::queryAccessibleInterface(&window)));
+    QCOMPARE(ancestors.last(), application);
 }
 
 QTEST_MAIN(AccessibilityTest)

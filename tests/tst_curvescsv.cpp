@@ -18,9 +18,9 @@ RunRecord selectionRun(const char *a, const char *b, double f0, double w22, int 
     run.nomall1 = a;
     run.nomall2 = b;
     run.f0 = f0;
-    run.w11 = 1;
-    run.w12 = 1;
-    run.w22 = w22;
+    run.forces.w11 = 1;
+    run.forces.w12 = 1;
+    run.forces.w22 = w22;
     run.nbgen = nbgen;
     return run;
 }
@@ -96,17 +96,17 @@ void CurvesCsvTest::captions_data()
 
     // Forces other than the defaults are named; a zero rate beside another is too.
     RunRecord selected = driftRun(20, 0.1, 100);
-    selected.setForces(Forces{1.2, 1.1, 1, 0, 0});
+    selected.forces = Forces{1.2, 1.1, 1, 0, 0};
     const QString selectedHeading = QStringLiteral(
         "Dérive génétique — N = 20, f0 = 0.1, valeurs sélectives A//A 1.2, A//a 1.1, a//a 1, 100 générations");
     QTest::newRow("drift under selection") << selected << selectedHeading << selectedHeading;
     RunRecord mutated = driftRun(20, 0.1, 100);
-    mutated.setForces(Forces{1, 1, 1, 0.001, 0});
+    mutated.forces = Forces{1, 1, 1, 0.001, 0};
     const QString mutatedHeading
         = QStringLiteral("Dérive génétique — N = 20, f0 = 0.1, mutation A→a 0.001, a→A 0, 100 générations");
     QTest::newRow("drift under mutation") << mutated << mutatedHeading << mutatedHeading;
     RunRecord selectionMutated = selectionRun("A", "a", 0.5, 0.8, 100);
-    selectionMutated.mu21 = 1e-05;
+    selectionMutated.forces.mu21 = 1e-05;
     const QString selectionMutatedHeading = QStringLiteral(
         "Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, A//a 1, a//a 0.8, "
         "mutation A→a 0, a→A 1e-05, 100 générations");

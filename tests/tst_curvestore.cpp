@@ -7,12 +7,28 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// A selection scenario: nbgen, f0 and the three fitnesses.
+Scenario selection(int nbgen, double f0, double w11, double w12, double w22)
+{
+    Scenario scenario;
+    scenario.nbgen = nbgen;
+    scenario.f0 = f0;
+    scenario.forces = {w11, w12, w22};
+    return scenario;
+}
+
+} // namespace
+
 class CurveStoreTest : public QObject {
     Q_OBJECT
 private slots:
     void twelveRunsWrapAround();
     void emptyingMarksRowsAndKeepsRowZero();
     void startingAtMinusOneLooksEmpty();
+    void earlierCurvesLeaveOutTheNewest_data();
+    void earlierCurvesLeaveOutTheNewest();
     void checks_data();
     void checks();
     void equalFitnessKeepsHalf();
@@ -67,6 +83,35 @@ void CurveStoreTest::startingAtMinusOneLooksEmpty()
     QVERIFY(!store.holdsCurve(1));
 }
 
+void CurveStoreTest::earlierCurvesLeaveOutTheNewest_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("resetPending");
+    QTest::addColumn<int>("earlier");
+    QTest::newRow("no run") << 0 << false << 0;
+    QTest::newRow("one run: no gray curve") << 1 << false << 0;
+    QTest::newRow("three runs") << 3 << false << 2;
+    QTest::newRow("memory full") << 10 << false << 9;
+    QTest::newRow("wrapped around") << 14 << false << 9;
+    QTest::newRow("reset pending hides them") << 3 << true << 0;
+}
+
+void CurveStoreTest::earlierCurvesLeaveOutTheNewest()
+{
+    QFETCH(int, runs);
+    QFETCH(bool, resetPending);
+    QFETCH(int, earlier);
+    CurveStore store;
+    store.emptyMemory();
+    store.raz = false;
+    for (int run = 0; run < runs; ++run) {
+        store.startCurve(0.5);
+        store.advance();
+    }
+    store.raz = resetPending;
+    QCOMPARE(store.earlierCurves(), earlier);
+}
+
 void CurveStoreTest::checks_data()
 {
     QTest::addColumn<int>("nbgen");
@@ -98,13 +143,13 @@ void CurveStoreTest::checks()
     QFETCH(double, w12);
     QFETCH(double, w22);
     QFETCH(int, refusal);
-    QCOMPARE(int(checkSelection({nbgen, f0, w11, w12, w22})), refusal);
+    QCOMPARE(int(checkSelection(selection(nbgen, f0, w11, w12, w22))), refusal);
 }
 
 void CurveStoreTest::equalFitnessKeepsHalf()
 {
     SelectionOutcome out;
-    QCOMPARE(computeSelection({37, 0.5, 1, 1, 1}, out), SelectionRefusal::None);
+    QCOMPARE(computeSelection(selection(37, 0.5, 1, 1, 1), out), SelectionRefusal::None);
     QCOMPARE(out.generations, 100);
     for (int g = 0; g <= 100; ++g)
         QCOMPARE(out.curve[g], 0.5);
@@ -117,7 +162,7 @@ void CurveStoreTest::equalFitnessKeepsHalf()
 void CurveStoreTest::lethalHomozygoteOneGeneration()
 {
     SelectionOutcome out;
-    QCOMPARE(computeSelection({1, 0.5, 1, 1, 0}, out), SelectionRefusal::None);
+    QCOMPARE(computeSelection(selection(1, 0.5, 1, 1, 0), out), SelectionRefusal::None);
     QCOMPARE(out.curve[1], 2.0 / 3.0);
     QCOMPARE(out.wi, 0.75);
     QCOMPARE(out.wf, 0.75);  // the mean fitness of the step, not of the new frequencies
@@ -126,7 +171,7 @@ void CurveStoreTest::lethalHomozygoteOneGeneration()
 void CurveStoreTest::zeroMeanFitnessZeroesTheRest()
 {
     SelectionOutcome out;
-    QCOMPARE(computeSelection({1, 0.5, 1, -1, 1}, out), SelectionRefusal::None);
+    QCOMPARE(computeSelection(selection(1, 0.5, 1, -1, 1), out), SelectionRefusal::None);
     QCOMPARE(out.wi, 0.0);
     for (int g = 1; g <= 100; ++g)
         QCOMPARE(out.curve[g], 0.0);
@@ -138,14 +183,14 @@ void CurveStoreTest::zeroMeanFitnessZeroesTheRest()
 void CurveStoreTest::longRunsFillTheirColumns()
 {
     SelectionOutcome out;
-    QCOMPARE(computeSelection({150, 0.1, 1, 1, 0.9}, out), SelectionRefusal::None);
+    QCOMPARE(computeSelection(selection(150, 0.1, 1, 1, 0.9), out), SelectionRefusal::None);
     QCOMPARE(out.generations, 150);
     QVERIFY(out.curve[150] > out.curve[100]);
     QCOMPARE(out.ff1, out.curve[150]);
 
     CurveStore store;
     store.emptyMemory();
-    recordSelection({150, 0.1, 1, 1, 0.9}, out, store);
+    recordSelection(selection(150, 0.1, 1, 1, 0.9), out, store);
     QCOMPARE(store.courbes[1][150], out.curve[150]);
     QCOMPARE(store.courbes[1][151], 0.0);
     QCOMPARE(store.numcourbe, 2);
@@ -154,9 +199,9 @@ void CurveStoreTest::longRunsFillTheirColumns()
 
     // A later run of 100 generations in that row draws no further than 100.
     SelectionOutcome shorter;
-    QCOMPARE(computeSelection({100, 0.1, 1, 1, 0.9}, shorter), SelectionRefusal::None);
+    QCOMPARE(computeSelection(selection(100, 0.1, 1, 1, 0.9), shorter), SelectionRefusal::None);
     store.numcourbe = 1;
-    recordSelection({100, 0.1, 1, 1, 0.9}, shorter, store);
+    recordSelection(selection(100, 0.1, 1, 1, 0.9), shorter, store);
     QCOMPARE(store.lastDrawnColumn(1, 200), 100);
     QCOMPARE(store.lastDrawnColumn(0, 200), 100);
 }
@@ -182,7 +227,7 @@ void CurveStoreTest::overflowIsRefused()
     QFETCH(double, w22);
     QFETCH(bool, refused);
     SelectionOutcome out;
-    QCOMPARE(computeSelection({100, f0, w11, w12, w22}, out),
+    QCOMPARE(computeSelection(selection(100, f0, w11, w12, w22), out),
              refused ? SelectionRefusal::Overflow : SelectionRefusal::None);
 }
 

@@ -3,6 +3,7 @@
 #include "binomialdraw.h"
 #include "driftrun.h"
 #include "lcgcount.h"
+#include "lcgkernels.h"
 #include "randomsource.h"
 
 #include <QtTest>
@@ -73,6 +74,36 @@ NaiveRun naiveDrift(int generations, int effectif, double f0, RandomSource::Cloc
     QVERIFY2((actual) == (expected),                                                     \
              qPrintable(QStringLiteral("%1 != %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
 
+// Compares count(seed, threshold) with the plain loop over `length` states,
+// for seeds and thresholds at the edges: draws below k and frequencies,
+// extremes of the unsigned range, and a state the sequence reaches
+// (equality must not count).
+template <typename CountFn>
+void expectReferenceCounts(uint64_t length, CountFn count)
+{
+    const uint32_t seeds[] = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x2545F491u};
+    for (uint32_t seed : seeds) {
+        std::vector<uint64_t> thresholds;
+        for (uint32_t k : {0u, 1u, 5000u, 9999u, 10000u})
+            thresholds.push_back(lcg::drawThreshold(10000, k));
+        for (double p : {0.3, 1.0 / 3, 0.5e-7})
+            thresholds.push_back(::allele1Threshold(p));
+        const uint32_t visited = lcg::advance(seed, 5);
+        for (uint64_t t : {uint64_t(1), uint64_t(0x80000001u), uint64_t(0xFFFFFFFFu),
+                           uint64_t(visited), uint64_t(visited) + 1})
+            thresholds.push_back(t);
+
+        for (uint64_t t : thresholds) {
+            const lcg::Count expected = lcg::countBelowReference(seed, length, t);
+            const lcg::Count fast = count(seed, t);
+            const QByteArray where = QStringLiteral("seed %1, threshold %2")
+                                         .arg(seed).arg(t).toLatin1();
+            QVERIFY2(fast.below == expected.below, where.constData());
+            QVERIFY2(fast.state == expected.state, where.constData());
+        }
+    }
+}
+
 CurveStore storeAtRow(int numcourbe)
 {
     CurveStore store;
@@ -94,6 +125,10 @@ private slots:
     void thresholdMatchesDrawRule();
     void fastCountEqualsReference_data();
     void fastCountEqualsReference();
+    void spacedLanesEqualReference_data();
+    void spacedLanesEqualReference();
+    void kernelNamed_data();
+    void kernelNamed();
     void allele1Threshold_data();
     void allele1Threshold();
     void validateDrift_data();
@@ -165,11 +200,14 @@ void TestDriftModel::fastCountEqualsReference_data()
     } kernels[] = {{lcg::Kernel::Portable, "portable"},
                    {lcg::Kernel::Avx2, "avx2"},
                    {lcg::Kernel::Avx512, "avx512"}};
-    // Around each kernel's lane count (2^15, 32, 64), around the four blocks
-    // of 2^15 from which the vector kernels take strided lanes, and a long
-    // odd length that goes through strided, consecutive lanes and the loop.
-    const qulonglong lengths[] = {0,  1,  2,   7,     8,     9,     31,    32,     33,     63,
-                                  64, 65, 129, 32767, 32768, 32769, 65537, 131071, 131169, 300007};
+    // Short counts and those around each layout's lane count: the
+    // shortest spacing of each order (16, 32, 128, 1024, 2^15), the vector
+    // kernels' consecutive lanes (32, 64) and four blocks of 2^15, from
+    // which they take spaced lanes; classroom sizes; and a long odd length.
+    const qulonglong lengths[] = {0,     1,     2,     3,     7,      8,      9,      15,    16,    17,
+                                  31,    32,    33,    63,    64,     65,     127,    128,   129,   200,
+                                  255,   256,   257,   1023,  1024,   1025,   2000,   20000, 32767, 32768,
+                                  32769, 65537, 131071, 131072, 131169, 300007};
     for (const auto &k : kernels)
         for (qulonglong n : lengths)
             QTest::addRow("%s n=%llu", k.name, n) << k.kernel << n;
@@ -182,30 +220,80 @@ void TestDriftModel::fastCountEqualsReference()
     if (!lcg::kernelAvailable(kernel))
         QSKIP("kernel not supported by this CPU");
 
-    const uint32_t seeds[] = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x2545F491u};
-    for (uint32_t seed : seeds) {
-        // Thresholds of draws below k and of frequencies, extremes of the
-        // unsigned range, and a state the sequence reaches (equality must
-        // not count).
-        std::vector<uint64_t> thresholds;
-        for (uint32_t k : {0u, 1u, 5000u, 9999u, 10000u})
-            thresholds.push_back(lcg::drawThreshold(10000, k));
-        for (double p : {0.3, 1.0 / 3, 0.5e-7})
-            thresholds.push_back(::allele1Threshold(p));
-        const uint32_t visited = lcg::advance(seed, 5);
-        for (uint64_t t : {uint64_t(1), uint64_t(0x80000001u), uint64_t(0xFFFFFFFFu),
-                           uint64_t(visited), uint64_t(visited) + 1})
-            thresholds.push_back(t);
+    expectReferenceCounts(length, [&](uint32_t seed, uint64_t t) {
+        return lcg::countBelowWith(kernel, seed, length, t);
+    });
+}
 
-        for (uint64_t t : thresholds) {
-            const lcg::Count expected = lcg::countBelowReference(seed, length, t);
-            const lcg::Count fast = lcg::countBelowWith(kernel, seed, length, t);
-            const QByteArray where = QStringLiteral("seed %1, threshold %2")
-                                         .arg(seed).arg(t).toLatin1();
-            QVERIFY2(fast.below == expected.below, where.constData());
-            QVERIFY2(fast.state == expected.state, where.constData());
+void TestDriftModel::spacedLanesEqualReference_data()
+{
+    QTest::addColumn<lcg::Kernel>("kernel");
+    QTest::addColumn<uint>("spacing");
+    QTest::addColumn<qulonglong>("length");
+    const lcg::Kernel kernels[] = {lcg::Kernel::Portable, lcg::Kernel::Avx2, lcg::Kernel::Avx512};
+    // Spacings of every order (16 and 48: five additions a step; 32, 64:
+    // four; 128, 192: three; 1024, 2048, 3072: two; 2^15: one), whole
+    // steps, and longer lanes filling some groups and splitting one.
+    const uint spacings[] = {16, 32, 48, 64, 128, 192, 1024, 2048, 3072, 32768};
+    for (lcg::Kernel kernel : kernels)
+        for (uint spacing : spacings) {
+            if (spacing % uint(lcg::detail::groupOf(kernel)) != 0)
+                continue;
+            for (qulonglong length : {qulonglong(spacing), qulonglong(spacing) + 1, 2ull * spacing + 77,
+                                      7ull * spacing + spacing / 2 + 3, 40ull * spacing - 1})
+                QTest::addRow("%s spacing %u n=%llu", lcg::kernelName(kernel), spacing, length)
+                    << kernel << spacing << length;
         }
-    }
+}
+
+// Each kernel's spaced lanes at spacings that the choice of layout may never
+// take, against the plain loop.
+void TestDriftModel::spacedLanesEqualReference()
+{
+    QFETCH(lcg::Kernel, kernel);
+    QFETCH(uint, spacing);
+    QFETCH(qulonglong, length);
+    if (!lcg::kernelAvailable(kernel))
+        QSKIP("kernel not supported by this CPU");
+
+    const lcg::detail::Spaced lanes = lcg::detail::spacedLanes(length, spacing);
+    expectReferenceCounts(length, [&](uint32_t seed, uint64_t t) -> lcg::Count {
+        // The kernels take thresholds strictly between 0 and 2^32.
+        if (t == 0 || t >= lcg::kAllStates)
+            return lcg::countBelowReference(seed, length, t);
+        return {lcg::detail::countSpacedWith(kernel, seed, lanes, uint32_t(t)), lcg::advance(seed, length)};
+    });
+}
+
+void TestDriftModel::kernelNamed_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<lcg::Kernel>("kernel");
+    QTest::newRow("portable") << QByteArray("portable") << true << lcg::Kernel::Portable;
+    QTest::newRow("avx2") << QByteArray("avx2") << true << lcg::Kernel::Avx2;
+    QTest::newRow("avx512") << QByteArray("avx512") << true << lcg::Kernel::Avx512;
+    // Only the exact lower-case names force a kernel.
+    QTest::newRow("empty") << QByteArray("") << false << lcg::Kernel::Portable;
+    QTest::newRow("upper case") << QByteArray("AVX2") << false << lcg::Kernel::Avx2;
+    QTest::newRow("other") << QByteArray("sse2") << false << lcg::Kernel::Portable;
+}
+
+void TestDriftModel::kernelNamed()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, names);
+    QFETCH(lcg::Kernel, kernel);
+    lcg::Kernel fastest = lcg::Kernel::Portable;
+    for (lcg::Kernel k : {lcg::Kernel::Avx2, lcg::Kernel::Avx512})
+        if (lcg::kernelAvailable(k))
+            fastest = k;
+    QCOMPARE(lcg::kernelNamed(nullptr), fastest);
+    // A kernel this CPU lacks is never forced: it would crash.
+    const lcg::Kernel expected = names && lcg::kernelAvailable(kernel) ? kernel : fastest;
+    QCOMPARE(lcg::kernelNamed(setting.constData()), expected);
+    if (names)
+        QCOMPARE(QByteArray(lcg::kernelName(kernel)), setting);
 }
 
 void TestDriftModel::allele1Threshold_data()

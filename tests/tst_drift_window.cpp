@@ -1,18 +1,23 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
 #include "memorypanel.h"
+#include "numberformat.h"
+#include "panellaunch.h"
 #include "driftrun.h"
 #include "figure.h"
+#include "graphexport.h"
 #include "printedgraph.h"
 #include "canvas.h"
 #include "drawingsurface.h"
 #include "randomsource.h"
 #include "recordingdialogs.h"
+#include "savingover.h"
 #include "runwarnings.h"
 #include "summarywindow.h"
 #include "uderive.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +25,9 @@
 
 #include <array>
 #include <cmath>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -45,7 +53,56 @@ struct Drift {
         controls.values = {{"nomall1", "A"}, {"nomall2", "a"}, {"nbgen", nbgen}, {"effectif", effectif}, {"f0", f0}};
     }
     QString result(const char *name) const { return results.values.value(QLatin1String(name)); }
+    // The loss sentence the newest curve calls for, read from the curve alone
+    // (empty when neither allele disappears by generation 100).
+    QString lossFromCurve() const
+    {
+        for (int g = 1; g <= 100; ++g) {
+            const double p = window.store.courbes[0][g];
+            if (p == 0.0 || p == 1.0)
+                return QStringLiteral("L'allèle '%1' a disparu à la %2ème génération.").arg(p == 0.0 ? "A" : "a").arg(g);
+        }
+        return {};
+    }
 };
+
+// A launch of five populations, ready for the figure, the curves and the summary.
+void launchSeveral(Drift &d)
+{
+    d.set("20", "16", "0.5");
+    d.controls.values.insert("nbpop", "5");
+    d.window.affichecourbeClick();
+}
+
+// Saves through the menu item of writer ("figure", "curves") or the summary's
+// "Enregistrer…" button, answering the dialogs as d.dialogs says.
+void saveThrough(Drift &d, const QString &writer)
+{
+    if (writer == QLatin1String("figure")) {
+        d.window.Enregistrerlegraphique1->trigger();
+    } else if (writer == QLatin1String("curves")) {
+        d.window.Exporterlescourbes1->trigger();
+    } else {
+        d.window.summaryOpened = [](SummaryWindow &summary) {
+            for (QPushButton *button : summary.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Enregistrer…"))
+                    button->click();
+            QTimer::singleShot(0, &summary, &QDialog::reject);
+        };
+        d.window.Bilandespopulations1->trigger();
+    }
+}
+
+// What the error of each writer begins with, before the file's name.
+QString failureOf(const QString &writer, const QString &fileName)
+{
+    const QString message = writer == QLatin1String("figure")
+                                ? QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : ")
+                            : writer == QLatin1String("curves")
+                                ? QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 » : ")
+                                : QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 » : ");
+    return message.arg(QDir::toNativeSeparators(fileName));
+}
 
 } // namespace
 
@@ -78,23 +135,34 @@ private slots:
     void cancelRecordsNothing();
     void requestsDuringALaunchAreDropped();
     void tallyDescribesTheDisplayedGeneration();
+    void tallyForecastAtTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
     void summaryWindow();
+    void savingOverAnExistingFile_data();
+    void savingOverAnExistingFile();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void summaryProposedInTheSessionFolder();
     void fixationProbabilityPublished_data();
     void fixationProbabilityPublished();
     void theoryOnlyRepaints();
     void theoryOnEveryOutput();
+    void panelLaunchesWhatTheProgramReads_data();
+    void panelLaunchesWhatTheProgramReads();
+    void olderPanelKeepsTheProgramsMessage();
 };
 
 void DriftWindowTest::publishesInOrder()
 {
     Drift d;
     d.window.affichecourbeClick();
+    const QString loss = d.lossFromCurve();
     QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
-    if (!d.result("dispa").isEmpty())
+    if (!loss.isEmpty())
         expected << "dispa";
-    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
+    expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
     QCOMPARE(d.results.writes, expected);
+    QCOMPARE(d.result("dispa"), loss);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
     QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
@@ -139,7 +207,7 @@ void DriftWindowTest::shortGraphStillReportsGeneration100()
     const double last = d.window.store.courbes[0][100];
     QVERIFY(last == 0.0 || last == 1.0);
     QCOMPARE(d.result("ff11"), last == 1.0 ? QStringLiteral("1") : QStringLiteral("0"));
-    QVERIFY(d.result("dispa").startsWith(last == 1.0 ? "L'allèle 'a'" : "L'allèle 'A'"));
+    QCOMPARE(d.result("dispa"), d.lossFromCurve());
     for (int g = 0; g <= 100; ++g) {
         const double p = d.window.store.courbes[0][g];
         QVERIFY(p == 0.0 || p == 0.5 || p == 1.0);
@@ -272,8 +340,8 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         QVERIFY2(many.result(name) == single.result(name), name);
     // Each population's row keeps its own run, loss included, for the CSV headers and captions.
     for (int r : {0, 9, 10, 1}) {
-        const RunRecord *a = many.window.runs.rows[r] ? &*many.window.runs.rows[r] : nullptr;
-        const RunRecord *b = single.window.runs.rows[r] ? &*single.window.runs.rows[r] : nullptr;
+        const RunRecord *a = many.window.runs().rows[r] ? &*many.window.runs().rows[r] : nullptr;
+        const RunRecord *b = single.window.runs().rows[r] ? &*single.window.runs().rows[r] : nullptr;
         QVERIFY2(a && b, qPrintable(QStringLiteral("row %1").arg(r)));
         QCOMPARE(runCaption(*a), runCaption(*b));
     }
@@ -285,8 +353,9 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         lost += many.window.store.courbes[r][100] == 0.0;
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
-                                                  "les deux allèles restent présents dans %3. La théorie prévoit "
-                                                  "la fixation de 'A' dans 50 % des populations.")
+                                                  "les deux allèles restent présents dans %3. Théorie exacte (chaîne de Markov) "
+                                                  "à cette génération : fixé dans 50 %, perdu dans 50 % ; "
+                                                  "à terme, 'A' fixé dans 50 %.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -331,11 +400,13 @@ void DriftWindowTest::populationsField()
         QCOMPARE(d.window.store.holdsCurve(r), r <= populations);
     if (populations == 1) {
         // Exactly the single run's messages, with no tally.
+        const QString loss = d.lossFromCurve();
         QStringList expected = {"nom11", "nom12", "nom22", "dispa", "fi11", "fi12", "fi22"};
-        if (!d.result("dispa").isEmpty())
+        if (!loss.isEmpty())
             expected << "dispa";
-        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff"};
+        expected << QStringList{"ff11", "ff12", "ff22", "pfixe", "genff", "genfreq", "freq1", "freq2", "pfixeexact"};
         QCOMPARE(d.results.writes, expected);
+        QCOMPARE(d.result("dispa"), loss);
     } else if (populations == 0) {
         QVERIFY(!d.results.writes.contains("bilan"));
         QVERIFY(!d.results.writes.contains("fi11"));
@@ -351,11 +422,13 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 0 %, "
+                             "perdu dans 100 % ; à terme, 'A' fixé dans 0 %.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
                              "les deux allèles restent présents dans 0. "
-                             "La théorie prévoit la fixation de 'A' dans 100 % des populations.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 100 %, "
+                             "perdu dans 0 % ; à terme, 'A' fixé dans 100 %.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -368,8 +441,9 @@ void DriftWindowTest::tallyOfFixedStarts()
     QTEST(d.result("bilan"), "bilan");
     QCOMPARE(d.result("dispa"), f0 == "0" ? QStringLiteral("L'allèle 'A' a disparu à la 1ème génération.")
                                           : QStringLiteral("L'allèle 'a' a disparu à la 1ème génération."));
-    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 9),
-             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent"}));
+    QCOMPARE(d.results.writes.mid(d.results.writes.size() - 13),
+             QStringList({"ff11", "ff12", "ff22", "pfixe", "genff", "bilan", "nbfixe", "nbperdu", "nbpresent",
+                          "genfreq", "freq1", "freq2", "pfixeexact"}));
 }
 
 void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
@@ -564,16 +638,29 @@ void DriftWindowTest::fixationProbabilityPublished_data()
 {
     QTest::addColumn<QStringList>("inputs");  // effectif, f0, w11, w12, w22, mu12
     QTest::addColumn<QString>("pfixe");
-    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations
+    QTest::addColumn<QString>("forecast");    // the bilan's last sentence for ten populations at generation 100
+    // Where the exact chain exists (2N <= 1000), its own absorption
+    // probability, and its shares at the generation tallied.
     QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
-                             << "La théorie prévoit la fixation de 'A' dans 30 % des populations.";
-    // Kimura: (1 - e^(-4Ns f0)) / (1 - e^(-4Ns)) with 4Ns = 0.4, f0 = 0.2: 0.2332.
-    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.233"
-                              << "La théorie prévoit la fixation de 'A' dans 23 % des populations.";
+                             << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 9,3 %, "
+                                "perdu dans 45,5 % ; à terme, 'A' fixé dans 30 %.";
+    QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.234"
+                              << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 23,1 %, "
+                                 "perdu dans 76,4 % ; à terme, 'A' fixé dans 23,4 %.";
+    // Kimura's diffusion value says 84.1 % and 15.4 % here.
+    QTest::newRow("selection, N 10") << QStringList{"10", "0.5", "1.2", "1.1", "1", ""} << "0.862"
+                                     << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 86,1 %, "
+                                        "perdu dans 13,7 % ; à terme, 'A' fixé dans 86,2 %.";
+    QTest::newRow("new favoured mutation") << QStringList{"100", "0.005", "1.2", "1.1", "1", ""} << "0.176"
+                                           << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
+                                              "13 %, perdu dans 82,4 % ; à terme, 'A' fixé dans 17,6 %.";
+    // Above, Kimura's approximation, said to be one, with the digits that count.
     QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
-                                    << "La théorie prévoit la fixation de 'A' dans 0 % des populations.";
+                                    << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0 % "
+                                       "des populations.";
     QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
-                                  << "La théorie prévoit la fixation de 'A' dans moins de 1 % des populations.";
+                                  << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0,05 % "
+                                     "des populations.";
     QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
 }
 
@@ -592,7 +679,7 @@ void DriftWindowTest::fixationProbabilityPublished()
     QCOMPARE(d.result("pfixe"), pfixe);
     const QString bilan = d.result("bilan");
     if (forecast.isEmpty())
-        QVERIFY2(!bilan.contains(QStringLiteral("théorie")), qPrintable(bilan));
+        QVERIFY2(!bilan.contains(QStringLiteral("théorie"), Qt::CaseInsensitive), qPrintable(bilan));
     else
         QVERIFY2(bilan.endsWith(QStringLiteral(". ") + forecast), qPrintable(bilan));
 }
@@ -682,7 +769,7 @@ void DriftWindowTest::cancelRecordsNothing()
     d.controls.values.insert("nbpop", "3");
     d.window.affichecourbeClick();
     const CurveStore before = d.window.store;
-    const auto launchBefore = d.window.lastLaunch;
+    const auto launchBefore = d.window.lastLaunch();
     const QStringList writesBefore = d.results.writes;
     const auto resultsBefore = d.results.values;
 
@@ -706,7 +793,7 @@ void DriftWindowTest::cancelRecordsNothing()
     for (int r = 0; r < CurveStore::kRows; ++r)
         for (int g = 0; g < CurveStore::kColumns; ++g)
             QVERIFY(d.window.store.courbes[r][g] == before.courbes[r][g]);
-    QCOMPARE(d.window.lastLaunch, launchBefore);
+    QCOMPARE(d.window.lastLaunch(), launchBefore);
     for (const char *name : {"fi11", "fi12", "fi22", "ff11", "ff12", "ff22"})
         QVERIFY2(!d.results.writes.mid(writesBefore.size()).contains(QLatin1String(name)), name);
     QCOMPARE(d.results.values, resultsBefore);  // the tally and dispa shown again
@@ -740,6 +827,22 @@ void DriftWindowTest::requestsDuringALaunchAreDropped()
     QVERIFY(d.window.raitpais1->isEnabled());
 }
 
+void DriftWindowTest::tallyForecastAtTheDisplayedGeneration()
+{
+    // Buri's flies, 107 populations of 16 from 1/2 shown over 19 generations:
+    // the theory beside the count is the chain's at generation 19, the
+    // eventual half apart.
+    Drift d;
+    d.set("19", "16", "0.5");
+    d.controls.values.insert("nbpop", "107");
+    d.window.affichecourbeClick();
+    QVERIFY2(d.result("bilan").endsWith(QStringLiteral(
+                 ". Théorie exacte (chaîne de Markov) à cette génération : fixé dans 11,7 %, "
+                 "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.")),
+             qPrintable(d.result("bilan")));
+    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
+}
+
 void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
 {
     // N = 20 shown over 20 generations: the tally, the counts and the
@@ -749,7 +852,7 @@ void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
     d.set("20", "20", "0.5");
     d.controls.values.insert("nbpop", "107");
     d.window.affichecourbeClick();
-    const DriftTrajectories &t = d.window.lastLaunch->trajectories;
+    const DriftTrajectories &t = d.window.lastLaunch()->trajectories;
     QCOMPARE(t.populations(), 107);
     const DriftTally at20 = t.tallyAt(20);
     QCOMPARE(d.result("nbfixe"), QString::number(at20.fixed));
@@ -757,6 +860,11 @@ void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
     QCOMPARE(d.result("nbpresent"), QString::number(at20.bothPresent));
     QVERIFY(d.result("bilan").startsWith(QStringLiteral("Sur 107 populations, à la 20e génération : ")));
     QCOMPARE(d.result("genff"), QStringLiteral("100"));
+    // The allele frequencies the graph ends on: the last population's at generation 20.
+    QCOMPARE(d.result("genfreq"), QStringLiteral("20"));
+    QCOMPARE(d.result("freq1"), PanelNumber(t.at(106, 20)));
+    QCOMPARE(d.result("freq2"), PanelNumber(1 - t.at(106, 20)));
+    QCOMPARE(d.result("pfixeexact"), QStringLiteral("1"));
     // The last ten populations are the memory rows, the 107th the newest curve.
     for (int g = 0; g <= 100; ++g)
         QVERIFY(d.window.store.courbes[0][g] == t.at(106, g));
@@ -783,7 +891,7 @@ void DriftWindowTest::exportAndFigureOfALaunch()
 
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("courbes.csv"));
-    QVERIFY(d.window.exportCurvesTo(file));
+    QVERIFY(d.window.graphExport().exportCurvesTo(file));
     QFile csv(file);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QStringList header = QString::fromUtf8(csv.readLine()).mid(1).trimmed().split(QLatin1Char(';'));
@@ -831,6 +939,170 @@ void DriftWindowTest::summaryWindow()
     QCOMPARE(d.window.Bilandespopulations1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     d.window.Bilandespopulations1->trigger();
     QCOMPARE(opened, 2);
+}
+
+void DriftWindowTest::panelLaunchesWhatTheProgramReads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("effectif, integer") << "effectif";
+    QTest::newRow("nbpop, optional integer") << "nbpop";
+    QTest::newRow("w22, optional") << "w22";
+}
+
+// The shipped control panel holds back a launch exactly when the run would
+// refuse one of its numbers.
+void DriftWindowTest::panelLaunchesWhatTheProgramReads()
+{
+    QFETCH(QString, name);
+    RecordingDialogs dialogs;
+    int tag = 2;
+    RandomSource random{[] { return uint64_t(7); }};
+    TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+    panellaunch::activate(window, QStringLiteral(BRALUNE_SOURCE_DIR));
+    panellaunch::panelLaunchesWhatTheProgramReads(window, dialogs, name);
+}
+
+void DriftWindowTest::olderPanelKeepsTheProgramsMessage()
+{
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    int tag = 2;
+    RandomSource random{[] { return uint64_t(7); }};
+    TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+    panellaunch::activate(window, panellaunch::folderWithOlderPanel(folder, QStringLiteral("controles_derive.qml")));
+    panellaunch::olderPanelKeepsTheProgramsMessage(window, dialogs);
+}
+
+void DriftWindowTest::savingOverAnExistingFile_data()
+{
+    // The writer, the name typed (the first filter stays chosen), the files
+    // already there, the answer to a question; then the file written and
+    // whether that file was asked about.
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("summary, suffix added, exists, Non") << "summary" << "bilan" << QStringList{"bilan.png"} << false << "bilan.png" << true;
+    QTest::newRow("summary, suffix added, exists, Oui") << "summary" << "bilan" << QStringList{"bilan.png"} << true << "bilan.png" << true;
+    QTest::newRow("summary, typed extension, exists, Non") << "summary" << "bilan.SVG" << QStringList{"bilan.SVG"} << false << "bilan.SVG" << true;
+    QTest::newRow("summary, only the name as typed exists") << "summary" << "bilan" << QStringList{"bilan"} << false << "bilan.png" << false;
+    QTest::newRow("summary, a final dot") << "summary" << "bilan." << QStringList{"bilan.png"} << false << "bilan.png" << true;
+    QTest::newRow("figure, suffix added, exists, Non") << "figure" << "figure" << QStringList{"figure.png"} << false << "figure.png" << true;
+    QTest::newRow("figure, suffix added, exists, Oui") << "figure" << "figure" << QStringList{"figure.png"} << true << "figure.png" << true;
+    QTest::newRow("curves, suffix added, exists, Non") << "curves" << "courbes" << QStringList{"courbes.csv"} << false << "courbes.csv" << true;
+    QTest::newRow("curves, suffix added, exists, Oui") << "curves" << "courbes" << QStringList{"courbes.csv"} << true << "courbes.csv" << true;
+    QTest::newRow("curves, a foreign extension kept, ours added") << "curves" << "courbes.txt" << QStringList{"courbes.txt"} << false << "courbes.txt.csv" << false;
+}
+
+void DriftWindowTest::savingOverAnExistingFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(bool, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, asked);
+    Drift d;
+    launchSeveral(d);
+    const SavingOver over(existing);
+    d.dialogs.saveAnswer = over.path(typed);
+    d.dialogs.replaceAnswer = answer;
+    saveThrough(d, writer);
+    QCOMPARE(d.dialogs.saveTitles.size(), 1);
+    over.check(d.dialogs, written, answer, asked);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray result = over.contentOf(written);
+    if (result != over.old && written.endsWith(QLatin1String(".png")))
+        QVERIFY(!QImage::fromData(result, "PNG").isNull());
+}
+
+void DriftWindowTest::failedSaveKeepsTheOldFile_data()
+{
+    // The writer, the name typed and the file it settles on, which exists:
+    // with sizeLimit a file the process may not write larger than 512 bytes
+    // (the write fails half way), otherwise a folder.
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("sizeLimit");
+    for (const char *writer : {"summary", "figure", "curves"}) {
+        const QString extension = qstrcmp(writer, "curves") == 0 ? QStringLiteral(".csv") : QStringLiteral(".png");
+        QTest::addRow("%s, the write fails half way", writer) << writer << "fichier" << "fichier" + extension << true;
+        QTest::addRow("%s, a folder in the file's place", writer) << writer << "dossier" << "dossier" + extension << false;
+    }
+}
+
+void DriftWindowTest::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, sizeLimit);
+    Drift d;
+    launchSeveral(d);
+    const SavingOver over(sizeLimit ? QStringList{written} : QStringList{});
+    const QString target = over.path(written);
+    if (!sizeLimit)
+        QVERIFY(QDir(over.folder.path()).mkdir(written));
+    d.dialogs.saveAnswer = over.path(typed);
+    d.dialogs.replaceAnswer = true;
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (sizeLimit) {
+        rlimit small = saved;
+        small.rlim_cur = 512;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    saveThrough(d, writer);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(d.dialogs.replaceQuestions.size(), sizeLimit ? 1 : 0);  // a folder is not replaced: nothing asked
+    if (sizeLimit) {
+        // The system's own reason, not an unknown error from a short write.
+        QCOMPARE(d.dialogs.errors, QStringList{failureOf(writer, target) + QStringLiteral("l'écriture a échoué (")
+                                               + qt_error_string(EFBIG) + QStringLiteral(").")});
+        QCOMPARE(over.contentOf(written), over.old);
+    } else {
+        QCOMPARE(d.dialogs.errors, QStringList{failureOf(writer, target) + QStringLiteral("un dossier porte déjà ce nom.")});
+        QVERIFY(QFileInfo(target).isDir());
+    }
+    // No half-written or temporary file is left beside it.
+    QCOMPARE(QDir(over.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{written});
+}
+
+void DriftWindowTest::summaryProposedInTheSessionFolder()
+{
+    // The summary proposes a file of its own, stamped like the figure's, in
+    // the folder the session saved to last (a figure's too), else the pictures.
+    Drift d;
+    d.window.Enregistrerlegraphique1->trigger();  // a first dialog, cancelled
+    launchSeveral(d);
+    saveThrough(d, QStringLiteral("summary"));
+    QCOMPARE(d.dialogs.saveTitles.constLast(), QStringLiteral("Enregistrer le bilan"));
+    QCOMPARE(d.dialogs.offeredFilters, figureFilters());
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(),
+             QFileInfo(d.dialogs.proposedPaths.constFirst()).absolutePath());
+    const QString proposed = QFileInfo(d.dialogs.proposedPaths.constLast()).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^bilan-populations-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.png$"))
+                 .match(proposed).hasMatch(),
+             qPrintable(proposed));
+
+    QTemporaryDir figures, summaries;
+    d.dialogs.saveAnswer = figures.filePath(QStringLiteral("figure"));
+    d.window.Enregistrerlegraphique1->trigger();
+    d.dialogs.saveAnswer = summaries.filePath(QStringLiteral("bilan"));
+    saveThrough(d, QStringLiteral("summary"));
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(), QDir(figures.path()).absolutePath());
+    QVERIFY(QFile::exists(summaries.filePath(QStringLiteral("bilan.png"))));
+    d.window.Enregistrerlegraphique1->trigger();
+    QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(), QDir(summaries.path()).absolutePath());
 }
 
 QTEST_MAIN(DriftWindowTest)

@@ -74,6 +74,8 @@ private slots:
     void rowsStopAtTheirLastGeneration();
     void theoryLayer_data();
     void theoryLayer();
+    void theoryUnstableLevelAndNote_data();
+    void theoryUnstableLevelAndNote();
 
 private:
     DrawingSurface *makeSurface(int width, int height);
@@ -545,9 +547,12 @@ void TestGraph::theoryLayer()
     QVERIFY(drawScreenCurves(*surface, geometry, store, 100, options(white), theory));
     const QImage &image = surface->presentedImage();
 
-    const QList<int> dashes = columnsOf(image, 177, kTheoryColor, 50, 462);
+    // Pure blue on white; on black a lighter blue, readable there.
+    const QColor blue = white ? kTheoryColor : kTheoryOnBlack;
+    QCOMPARE(theoryColorOn(white ? clWhite : clBlack), blue);
+    const QList<int> dashes = columnsOf(image, 177, blue, 50, 462);
     if (nothing) {
-        QCOMPARE(countOf(image, kTheoryColor), 0);
+        QCOMPARE(countOf(image, blue), 0);
         return;
     }
     // Dashes of 6 pixels and gaps of 4 along the plot: 60 % of it is blue.
@@ -567,9 +572,51 @@ void TestGraph::theoryLayer()
         // The label stands above the line's right end.
         int labelPixels = 0;
         for (int y = 150; y < 177; ++y)
-            labelPixels += columnsOf(image, y, kTheoryColor, 380, 462).size();
+            labelPixels += columnsOf(image, y, blue, 380, 462).size();
         QVERIFY(labelPixels > 20);
     }
+}
+
+void TestGraph::theoryUnstableLevelAndNote_data()
+{
+    QTest::addColumn<bool>("white");
+    QTest::newRow("on white") << true;
+    QTest::newRow("on black") << false;
+}
+
+void TestGraph::theoryUnstableLevelAndNote()
+{
+    // An unstable equilibrium at 0.5 (y = 177) in dots of 2 pixels with gaps
+    // of 3, unlike the stable one's dashes; its label above the right end;
+    // the note at the plot's top left, on the background.
+    QFETCH(bool, white);
+    DrawingSurface *surface = makeSurface(512, 374);
+    const ScreenGeometry geometry = ScreenGeometry::forSurface(512, 374);
+    CurveStore store = emptyStore();
+    fillRow(store, 0, 0.3);
+    TheoryLayer theory;
+    theory.unstableLevel = 0.5;
+    theory.unstableLabel = QStringLiteral("équilibre instable : 0.5");
+    theory.note = QStringLiteral("pas d'équilibre stable intermédiaire : a se fixe");
+    QVERIFY(drawScreenFrame(*surface, geometry, 100, options(white), QString()));
+    QVERIFY(drawScreenCurves(*surface, geometry, store, 100, options(white), theory));
+    const QImage &image = surface->presentedImage();
+    const QColor blue = theoryColorOn(white ? clWhite : clBlack);
+
+    const QList<int> dots = columnsOf(image, 177, blue, 50, 462);
+    QVERIFY2(dots.size() > 150 && dots.size() < 180, qPrintable(QString::number(dots.size())));
+    QCOMPARE(dots.first(), 50);
+    for (int i = 0; i + 1 < dots.size(); ++i)
+        QVERIFY(dots[i + 1] - dots[i] == 1 || dots[i + 1] - dots[i] == 4);
+    int labelPixels = 0, notePixels = 0;
+    for (int y = 150; y < 177; ++y)
+        labelPixels += columnsOf(image, y, blue, 330, 462).size();
+    for (int y = 31; y < 50; ++y)
+        notePixels += columnsOf(image, y, blue, 52, 300).size();
+    QVERIFY(labelPixels > 20);
+    QVERIFY(notePixels > 50);
+    // The curves still go over it all.
+    QCOMPARE(columnsOf(image, 236, white ? clRed : clWhite, 50, 461).size(), 412);
 }
 
 QTEST_MAIN(TestGraph)

@@ -1,9 +1,11 @@
 #include "qmlpanelhost.h"
 
+#include "accessibletree.h"
+
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPalette>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -67,6 +69,17 @@ QQuickItem *button(QQuickItem *root, const QString &text)
     const auto found = findItems(root, [&](QQuickItem *i) {
         return i->inherits("QQuickAbstractButton") && i->property("text").toString() == text;
     });
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+// The text field bound to the panel variable `name`, found by a text of its own.
+QQuickItem *fieldOf(QmlPanelHost &host, const QString &name)
+{
+    const QString kept = host.GetVariable(name);
+    const QString marker = QStringLiteral("@field of ") + name;
+    host.SetVariable(name, marker);
+    const QList<QQuickItem *> found = fieldsHolding(qobject_cast<QQuickItem *>(host.rootObject()), marker);
+    host.SetVariable(name, kept);
     return found.size() == 1 ? found.first() : nullptr;
 }
 
@@ -158,15 +171,19 @@ private slots:
     void controlButtonsFollowPanelSize_data();
     void controlButtonsFollowPanelSize();
     void fitnessLabelsFollowAlleleNames();
+    void commaTypedBecomesPoint_data();
+    void commaTypedBecomesPoint();
+    void refusedNumberBlocksLaunch_data();
+    void refusedNumberBlocksLaunch();
     void fieldsHoldTheirLongestValues_data();
     void fieldsHoldTheirLongestValues();
     void textContrast_data();
     void textContrast();
     void textScrollsVisiblyAndByKeyboard_data();
     void textScrollsVisiblyAndByKeyboard();
-    void screenshots_data();
-    void screenshots();
     void aboutPage();
+    void itemsLeadUpToTheView_data();
+    void itemsLeadUpToTheView();
 };
 
 namespace {
@@ -621,6 +638,143 @@ void TestPanelHost::fitnessLabelsFollowAlleleNames()
         QCOMPARE(textsShowing(panel.root(), QString::fromUtf8(label)).size(), 1);
 }
 
+void TestPanelHost::commaTypedBecomesPoint_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("f0") << "controles.qml" << "f0" << "0,5" << "0.5";
+    QTest::newRow("nbgen") << "controles.qml" << "nbgen" << "1,5" << "1.5";
+    QTest::newRow("mu12, optional box") << "controles.qml" << "mu12" << "1,5e-3" << "1.5e-3";
+    QTest::newRow("drift effectif") << "controles_derive.qml" << "effectif" << "5,0" << "5.0";
+    QTest::newRow("drift w11, two commas") << "controles_derive.qml" << "w11" << ",,5" << "..5";
+    // Allele names are not numbers: a comma stays a comma.
+    QTest::newRow("nomall1") << "controles.qml" << "nomall1" << "A,a" << "A,a";
+    QTest::newRow("drift nomall2") << "controles_derive.qml" << "nomall2" << "a,b" << "a,b";
+}
+
+// In a number field a comma becomes a point as it is typed, where it is
+// typed; the field stays bound to its variable.
+void TestPanelHost::commaTypedBecomesPoint()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    ShownPanel panel(anim(file));
+    QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+    QQuickWidget *view = panel.host.quickWidget();
+    QQuickItem *field = fieldOf(panel.host, name);
+    QVERIFY(field);
+    panel.root()->setProperty("extraOpen", name.startsWith("mu") || (file.contains("derive") && name.startsWith("w")));
+    field->forceActiveFocus();
+    QVERIFY(field->hasActiveFocus());
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(view, typed);
+    QCOMPARE(field->property("text").toString(), read);
+    QCOMPARE(panel.host.GetVariable(name), read);
+    QCOMPARE(field->property("cursorPosition").toInt(), read.size());
+
+    // In the middle of the text, the cursor stays after what was typed.
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Comma);
+    const QString separator = read.contains(',') ? "," : ".";
+    QCOMPARE(panel.host.GetVariable(name), read.left(1) + separator + read.mid(1));
+    QCOMPARE(field->property("cursorPosition").toInt(), 2);
+
+    panel.host.SetVariable(name, "7");
+    QCOMPARE(field->property("text").toString(), QString("7"));
+}
+
+void TestPanelHost::refusedNumberBlocksLaunch_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("optionalBox");
+    QTest::addColumn<QString>("hint");
+    const auto row = [](const char *tag, const char *file, const char *name, const char *text, bool optionalBox,
+                        const char *hint) {
+        QTest::newRow(tag) << file << name << QString::fromUtf8(text) << optionalBox << QString::fromUtf8(hint);
+    };
+    row("f0 a word", "controles.qml", "f0", "abc", false,
+        "Fréquence initiale\u00a0: écrivez un nombre, par exemple 0.5");
+    row("nbgen a decimal", "controles.qml", "nbgen", "0.5", false,
+        "Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
+    row("w12 empty", "controles.qml", "w12", "", false,
+        "Valeur sélective A//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
+    row("w22 written with a comma", "controles.qml", "w22", "0,8", false,
+        "Valeur sélective a//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
+    row("mu21 too large", "controles.qml", "mu21", "1e999", true,
+        "Taux de mutation a\u00a0→\u00a0A\u00a0: nombre hors limites, par exemple 0.0001");
+    row("drift f0 two points", "controles_derive.qml", "f0", "0.5.", false,
+        "Fréquence initiale\u00a0: écrivez un nombre, par exemple 0.5");
+    row("drift effectif beyond 32 bits", "controles_derive.qml", "effectif", "3000000000", false,
+        "Effectif de la population\u00a0: nombre hors limites, par exemple 50");
+    row("drift nbgen empty", "controles_derive.qml", "nbgen", " ", false,
+        "Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
+    row("drift nbpop a word", "controles_derive.qml", "nbpop", "dix", false,
+        "Nombre de populations\u00a0: écrivez un nombre entier, par exemple 10");
+    row("drift w22 a word", "controles_derive.qml", "w22", "un", true,
+        "Valeur sélective a//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
+    // Not a blank to the program, so not an empty optional field (fromUtf8 would drop it).
+    QTest::newRow("drift mu12 a byte-order mark")
+        << "controles_derive.qml" << "mu12" << QString(QChar(0xfeff)) << true
+        << QString::fromUtf8("Taux de mutation A\u00a0→\u00a0a\u00a0: écrivez un nombre, par exemple 0.0001");
+}
+
+// A number field whose text the program would refuse stops the launch: it is
+// marked, its hint names it, it takes the focus, and the box it is in is the
+// one shown. Once it holds a number, the mark and the hint go and it launches.
+void TestPanelHost::refusedNumberBlocksLaunch()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, optionalBox);
+    QFETCH(QString, hint);
+    ShownPanel panel(anim(file));
+    QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+    QQuickWidget *view = panel.host.quickWidget();
+    QSignalSpy spy(&panel.host, &Panel::fsCommand);
+    QQuickItem *field = fieldOf(panel.host, name);
+    QQuickItem *sound = fieldOf(panel.host, "nbgen");
+    QVERIFY(field && sound);
+    const auto border = [](QQuickItem *f) {
+        auto *background = f->property("background").value<QQuickItem *>();
+        return background->property("border").value<QObject *>()->property("color").value<QColor>();
+    };
+    const QColor plain = border(sound);
+    // Opened or closed the other way, so that the launch has to show the field.
+    panel.root()->setProperty("extraOpen", !optionalBox);
+    panel.host.SetVariable(name, text);
+
+    QQuickItem *lancer = button(panel.root(), "Lancer");
+    QVERIFY(lancer);
+    lancer->forceActiveFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(panel.root()->property("extraOpen").toBool(), optionalBox);
+    QCOMPARE(view->quickWindow()->activeFocusItem(), field);
+    QCOMPARE(field->property("selectedText").toString(), text);
+    QCOMPARE(textsShowing(panel.root(), hint).size(), 1);
+    const QColor marked = border(field);
+    QVERIFY(marked != plain);
+    // Return in the field does not launch either.
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(spy.count(), 0);
+
+    QTest::keyClicks(view, "2");
+    QVERIFY(textsShowing(panel.root(), hint).isEmpty());
+    QVERIFY(border(field) != marked);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first(), (QList<QVariant>{"lancer", ""}));
+}
+
 void TestPanelHost::textScrollsVisiblyAndByKeyboard_data()
 {
     QTest::addColumn<QString>("file");
@@ -638,8 +792,9 @@ void TestPanelHost::textScrollsVisiblyAndByKeyboard()
     auto *bar = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollBar"));
     QVERIFY(bar);
     QQuickItem *view = bar->parentItem();
-    if (view->property("contentHeight").toReal() <= view->height() + 1)
-        QSKIP("the text fits at this size");
+    // What follows needs a text taller than its quadrant, as the shipped texts are.
+    QVERIFY2(view->property("contentHeight").toReal() > view->height() + 1,
+             "the text fits at this size: test the scrolling at a smaller one");
     auto *handle = panel.root()->findChild<QQuickItem *>(QStringLiteral("textScrollHandle"));
     QVERIFY(handle);
     QTRY_VERIFY(bar->isVisible() && handle->isVisible() && handle->opacity() >= 0.7);
@@ -716,17 +871,27 @@ void TestPanelHost::fieldsHoldTheirLongestValues()
 void TestPanelHost::textContrast_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("refused");  // a field left with a word before a launch
     for (const char *file : {"controles.qml", "controles_derive.qml", "texte.qml", "texte_derive.qml", "result.qml",
                              "result_derive.qml"})
-        QTest::newRow(file) << QString::fromLatin1(file);
+        QTest::newRow(file) << QString::fromLatin1(file) << QString();
+    QTest::newRow("controles.qml, hint shown") << "controles.qml" << "f0";
+    QTest::newRow("controles_derive.qml, hint in the optional box") << "controles_derive.qml" << "w11";
 }
 
-// Every text of a shipped panel, results written, keeps a contrast of at
-// least 4.5:1 with what is behind it.
+// Every text of a shipped panel, results written or a hint shown, keeps a
+// contrast of at least 4.5:1 with what is behind it.
 void TestPanelHost::textContrast()
 {
     QFETCH(QString, file);
+    QFETCH(QString, refused);
     ShownPanel panel(anim(file));
+    if (!refused.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+        panel.host.SetVariable(refused, QStringLiteral("abc"));
+        QTest::keyClick(panel.host.quickWidget(), Qt::Key_Return);
+        QVERIFY(panel.root()->property("extraOpen").toBool() == (refused == "w11"));
+    }
     QObject *root = panel.host.rootObject();
     const QMetaObject *meta = root->metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
@@ -753,55 +918,6 @@ void TestPanelHost::textContrast()
     QVERIFY(texts >= 5);
 }
 
-void TestPanelHost::screenshots_data()
-{
-    if (qEnvironmentVariableIsEmpty("BRALUNE_PANEL_SHOTS"))
-        QSKIP("BRALUNE_PANEL_SHOTS not set");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<Values>("values");
-    const Values selection = {{"noma1", "A :"}, {"noma2", "a :"}, {"nom11", "A//A :"}, {"nom12", "A//a :"},
-                              {"nom22", "a//a :"}, {"fi1", "0.5"}, {"fi2", "0.5"}, {"fi11", "0.25"},
-                              {"fi12", "0.5"}, {"fi22", "0.25"}, {"wi", "0.95"}, {"ff1", "0.995"},
-                              {"ff2", "0.005"}, {"ff11", "0.99"}, {"ff12", "0.01"}, {"ff22", "0"},
-                              {"wf", "1"}};
-    const Values drift = {{"nom11", "A//A :"}, {"nom12", "A//a :"}, {"nom22", "a//a :"},
-                          {"fi11", "0.25"}, {"fi12", "0.5"}, {"fi22", "0.25"}, {"ff11", "1"},
-                          {"ff12", "0"}, {"ff22", "0"},
-                          {"dispa", QString::fromUtf8("L'allèle 'a' a disparu à la 37ème génération.")}};
-    for (const QSize size : {QSize(512, 376), QSize(960, 540), QSize(500, 330)}) {
-        const QString tag = QString("_%1x%2").arg(size.width()).arg(size.height());
-        for (const char *name : {"controles", "controles_derive", "texte", "texte_derive"})
-            QTest::newRow(qPrintable(name + tag)) << QString(name) + ".qml" << size << Values{};
-        QTest::newRow(qPrintable("result" + tag)) << "result.qml" << size << selection;
-        QTest::newRow(qPrintable("result_derive" + tag)) << "result_derive.qml" << size << drift;
-        QTest::newRow(qPrintable("result_empty" + tag)) << "result.qml" << size << Values{};
-        QTest::newRow(qPrintable("missing" + tag)) << "classe/seconde/sciences/panneaux/absent/controles_derive.qml" << size << Values{};
-    }
-}
-
-// Pictures of the panels for a person to look at; only when BRALUNE_PANEL_SHOTS
-// names the folder to write them to.
-void TestPanelHost::screenshots()
-{
-    const QString folder = qEnvironmentVariable("BRALUNE_PANEL_SHOTS");
-    QFETCH(QString, file);
-    QFETCH(QSize, size);
-    QFETCH(Values, values);
-    ShownPanel panel(anim(file), size);
-    QPalette teal;
-    teal.setColor(QPalette::Window, QColor(0, 128, 128));
-    panel.window.setPalette(teal);
-    panel.window.setAutoFillBackground(true);
-    for (const auto &[name, value] : values)
-        panel.host.SetVariable(name, value);
-    QTest::qWait(900);
-    QVERIFY(QDir().mkpath(folder));
-    const QImage shot = panel.host.quickWidget() ? panel.host.quickWidget()->grabFramebuffer()
-                                                 : panel.window.grab().toImage();
-    QVERIFY(shot.save(folder + "/" + QTest::currentDataTag() + ".png"));
-}
-
 // The About page is self-contained French HTML that QTextBrowser shows as written.
 void TestPanelHost::aboutPage()
 {
@@ -821,14 +937,6 @@ void TestPanelHost::aboutPage()
                                "Conçu et développé par l'équipe Bralune",
                                "Logiciel libre distribué sous licence GPL version 3 ou ultérieure."})
         QVERIFY2(text.contains(QString::fromUtf8(needed)), needed);
-
-    const QString folder = qEnvironmentVariable("BRALUNE_PANEL_SHOTS");
-    if (!folder.isEmpty()) {
-        browser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(browser.grab().save(folder + "/auteurkv.png"));
-    }
 }
 
 void TestPanelHost::nativePluginsRefused_data()
@@ -896,6 +1004,56 @@ void TestPanelHost::scriptsImagesAndComponentsFromThePanelFolder()
     QCOMPARE(host.GetVariable(QStringLiteral("script")), QStringLiteral("depuis le script"));
     QCOMPARE(host.GetVariable(QStringLiteral("part")), QStringLiteral("pièce"));
     QCOMPARE(host.GetVariable(QStringLiteral("image")), QStringLiteral("prête"));
+}
+
+void TestPanelHost::itemsLeadUpToTheView_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("topItems");
+    // A line a screen reader reads, named by its text.
+    const QByteArray line = "Accessible.role: Accessible.StaticText; Accessible.name: text";
+    QTest::newRow("items among plain items")
+        << "import QtQuick\nItem { Column { Text { text: 'un'; " + line + " }"
+               " Item { Text { text: 'deux'; " + line + " } } } }"
+        << QStringList({"un", "deux"});
+    QTest::newRow("a named root")
+        << "import QtQuick\nRectangle { Accessible.role: Accessible.Pane; Accessible.name: 'racine';"
+               " Text { text: 'un'; " + line + " } }"
+        << QStringList({"racine"});
+    // Items made once the document runs, as a Repeater or a script makes them.
+    QTest::newRow("items made later")
+        << "import QtQuick\nItem { function add() { Qt.createQmlObject(\"import QtQuick; Text { text: 'trois'; "
+               + line + " }\", column) }"
+               " Column { id: column; Repeater { model: 2; Text { text: 'ligne ' + index; " + line + " } } } }"
+        << QStringList({"ligne 0", "ligne 1", "trois"});
+}
+
+// Whatever the document, its accessible items sit under the view: each
+// names as its parent the object that lists it, up to the view.
+void TestPanelHost::itemsLeadUpToTheView()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, topItems);
+    QTemporaryDir dir;
+    writeFile(dir.path(), "panel.qml", document);
+    QmlPanelHost host;
+    host.Movie(dir.filePath("panel.qml"));
+    QVERIFY2(host.errorText().isEmpty(), qPrintable(host.errorText()));
+    if (host.rootObject()->metaObject()->indexOfMethod("add()") >= 0)
+        QVERIFY(QMetaObject::invokeMethod(host.rootObject(), "add"));
+
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(host.quickWidget());
+    const QStringList strays = accessibletree::strayObjects(view);
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
+    // One unnamed filler between the view and the document's items.
+    QCOMPARE(view->childCount(), 1);
+    QAccessibleInterface *frame = view->child(0);
+    QCOMPARE(frame->role(), QAccessible::Client);
+    QCOMPARE(frame->text(QAccessible::Name), QString());
+    QStringList names;
+    for (int i = 0; i < frame->childCount(); ++i)
+        names << frame->child(i)->text(QAccessible::Name);
+    QCOMPARE(names, topItems);
 }
 
 QTEST_MAIN(TestPanelHost)

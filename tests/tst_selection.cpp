@@ -2,6 +2,7 @@
 #include "conversions.h"
 #include "memorypanel.h"
 #include "numberformat.h"
+#include "panellaunch.h"
 #include "recordingdialogs.h"
 #include "runwarnings.h"
 #include "drawingsurface.h"
@@ -63,6 +64,11 @@ private slots:
     void mutationRates();
     void theoryShowsEquilibrium_data();
     void theoryShowsEquilibrium();
+    void theoryTellsWhereTheCurveGoes_data();
+    void theoryTellsWhereTheCurveGoes();
+    void panelLaunchesWhatTheProgramReads_data();
+    void panelLaunchesWhatTheProgramReads();
+    void olderPanelKeepsTheProgramsMessage();
 };
 
 void SelectionTest::publishesInOrder()
@@ -110,12 +116,23 @@ void SelectionTest::refusals_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << RunWarnings::kZeroFitness;
-    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << RunWarnings::kZeroFitness;
-    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << RunWarnings::kSingleAllele;
-    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
-    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << RunWarnings::kGenerations;
-    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"} << RunWarnings::kOverflow;
+    // The texts the pupil reads, written out here rather than taken from the
+    // constants, so that a slip in a constant fails; lines break on a lone CR.
+    const QString zeroFitness = QStringLiteral("Les 3 valeurs sélectives sont nulles !\r"
+                                               "La simulation n'est pas possible ...");
+    const QString singleAllele = QStringLiteral("Il n'y a qu'un seul allèle dans la population\r"
+                                                "l'autre ayant une fréquence nulle).\r"
+                                                "La simulation n'a pas d'intérêt ...");
+    const QString generations = QStringLiteral("Le nombre de générations doit être compris entre 1 et 200.");
+    QTest::newRow("zero sum") << QStringList{"100", "0.5", "1", "-1", "0"} << zeroFitness;
+    QTest::newRow("all zero, f0 0") << QStringList{"100", "0", "0", "0", "0"} << zeroFitness;
+    QTest::newRow("f0 1") << QStringList{"100", "1", "1", "1", "1"} << singleAllele;
+    QTest::newRow("nbgen 0") << QStringList{"0", "0.5", "1", "1", "1"} << generations;
+    QTest::newRow("nbgen 201") << QStringList{"201", "0.5", "1", "1", "1"} << generations;
+    QTest::newRow("overflow") << QStringList{"100", "1e200", "1", "1", "1"}
+                              << QStringLiteral("Avec ces valeurs sélectives, les calculs dépasseraient les limites "
+                                                "des nombres de l'ordinateur.\rChoisissez des valeurs sélectives "
+                                                "plus petites.");
 }
 
 void SelectionTest::refusals()
@@ -133,7 +150,6 @@ void SelectionTest::refusals()
     QCOMPARE(s.window.store.courbes[0][5], 0.123);
     QVERIFY(!s.window.store.holdsCurve(1));
     QCOMPARE(s.window.nbgen, inputs[0].toInt());  // the fields keep what was read
-    QVERIFY(RunWarnings::kSingleAllele.contains(QStringLiteral("population\rl'autre")));
 }
 
 void SelectionTest::runWhileRazWritesOnlyLabels()
@@ -303,6 +319,72 @@ void SelectionTest::theoryShowsEquilibrium()
     for (int x = 50; x <= 462; ++x)
         blue += image.pixelColor(x, row) == kTheoryColor;
     QCOMPARE(blue > 200, !label.isEmpty());
+}
+
+void SelectionTest::theoryTellsWhereTheCurveGoes_data()
+{
+    QTest::addColumn<QStringList>("fitnesses");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("unstable");
+    QTest::newRow("directional") << QStringList{"1", "0.9", "0.8"}
+                                 << "pas d'équilibre intermédiaire : A se fixe" << "";
+    QTest::newRow("harmful") << QStringList{"0.8", "0.9", "1"} << "pas d'équilibre intermédiaire : a se fixe" << "";
+    // p* = 1/3 and f0 = 0.1 below it: a is fixed.
+    QTest::newRow("underdominance") << QStringList{"1", "0.9", "0.95"}
+                                    << "pas d'équilibre stable intermédiaire : a se fixe"
+                                    << "équilibre instable : 0.333";
+    QTest::newRow("heterozygote advantage") << QStringList{"0.8", "1", "0.6"} << "" << "";
+    QTest::newRow("neutral") << QStringList{"1", "1", "1"} << "" << "";
+}
+
+void SelectionTest::theoryTellsWhereTheCurveGoes()
+{
+    // Without an equilibrium line the graph says where the curve goes; an
+    // unstable equilibrium is labelled as one.
+    QFETCH(QStringList, fitnesses);
+    QFETCH(QString, note);
+    QFETCH(QString, unstable);
+    Selection s;
+    s.window.layoutClientArea(1024, 748);
+    s.window.setDefaults();
+    s.window.store.raz = false;
+    s.set("A", "a", "1", "0.1", qPrintable(fitnesses[0]), qPrintable(fitnesses[1]), qPrintable(fitnesses[2]));
+    s.window.affichecourbeClick();
+    s.controls.send(QStringLiteral("theorie"));
+    const TheoryLayer theory = s.window.theoryLayer();
+    QCOMPARE(theory.note, note);
+    QCOMPARE(theory.unstableLabel, unstable);
+    QCOMPARE(theory.unstableLevel.has_value(), !unstable.isEmpty());
+}
+
+void SelectionTest::panelLaunchesWhatTheProgramReads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nbgen, integer") << "nbgen";
+    QTest::newRow("f0, decimal") << "f0";
+    QTest::newRow("mu12, optional") << "mu12";
+}
+
+// The shipped control panel holds back a launch exactly when the run would
+// refuse one of its numbers.
+void SelectionTest::panelLaunchesWhatTheProgramReads()
+{
+    QFETCH(QString, name);
+    RecordingDialogs dialogs;
+    int tag = 1;
+    TFormPrincipale window{WindowContext{&tag, nullptr, &dialogs}};
+    panellaunch::activate(window, QStringLiteral(BRALUNE_SOURCE_DIR));
+    panellaunch::panelLaunchesWhatTheProgramReads(window, dialogs, name);
+}
+
+void SelectionTest::olderPanelKeepsTheProgramsMessage()
+{
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    int tag = 1;
+    TFormPrincipale window{WindowContext{&tag, nullptr, &dialogs}};
+    panellaunch::activate(window, panellaunch::folderWithOlderPanel(folder, QStringLiteral("controles.qml")));
+    panellaunch::olderPanelKeepsTheProgramsMessage(window, dialogs);
 }
 
 QTEST_MAIN(SelectionTest)

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QQuickWidget>
@@ -41,6 +42,7 @@ QString cancelButtonText()
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
     void missingTranslationChangesNothing();
     void qtTextsInFrench();
     void panelsRenderInSoftware();
@@ -49,6 +51,15 @@ private slots:
     void quitSignals();
     void quitSignalsKeepWhatWasThere();
 };
+
+// Each case starts with Qt's English texts, whatever the one before installed.
+void StartupTest::cleanup()
+{
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
 
 // Without the file the program starts all the same, with Qt's English texts.
 void StartupTest::missingTranslationChangesNothing()

@@ -29,6 +29,42 @@ RandomSource::Clock replayClock(uint32_t start)
     return [next = start]() mutable { return uint64_t(RandomSource::scramble(next++)); };
 }
 
+// The chance of fixation from f0, apart from the chain's code: the program's
+// draw chance ceil(p_s 2^32) / 2^32 after selection p_s = p (p w11 + q w12) /
+// w̄, binomial rows from C(n, k) built by its recurrence, and the distribution
+// stepped until all but `leftover` of it is fixed or lost.
+double fixationByStepping(const Forces &forces, int effectif, double f0, double leftover = 1e-13)
+{
+    const int n = 2 * effectif;
+    const auto row = [&](double p) {
+        const long double q = 1 - p;
+        const long double mean = p * p * forces.w11 + 2 * p * q * forces.w12 + q * q * forces.w22;
+        const long double selected = p == 0 || p == 1 ? p : p * (p * forces.w11 + q * forces.w12) / mean;
+        const long double chance = std::ceil(selected * 4294967296.0L) / 4294967296.0L;
+        std::vector<long double> r(size_t(n) + 1);
+        long double choose = 1;
+        for (int k = 0; k <= n; ++k) {
+            r[size_t(k)] = choose * std::pow(chance, k) * std::pow(1 - chance, n - k);
+            choose = choose * (n - k) / (k + 1);
+        }
+        return r;
+    };
+    std::vector<std::vector<long double>> rows;
+    for (int i = 0; i <= n; ++i)
+        rows.push_back(row(double(i) / n));
+    std::vector<long double> d = row(f0);
+    for (int t = 0; t < 1'000'000; ++t) {
+        if (1 - d.front() - d.back() < leftover)
+            return double(d.back());
+        std::vector<long double> next(size_t(n) + 1, 0);
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= n; ++j)
+                next[size_t(j)] += d[size_t(i)] * rows[size_t(i)][size_t(j)];
+        d = std::move(next);
+    }
+    return NAN;
+}
+
 } // namespace
 
 class TheoryTest : public QObject {
@@ -43,11 +79,22 @@ private slots:
     void curvesMatchClosedForms();
     void equilibrium_data();
     void equilibrium();
+    void unstableEquilibria_data();
+    void unstableEquilibria();
     void fixationProbability_data();
     void fixationProbability();
     void chainSmallCasesByHand();
     void neutralChainKeepsMeanAndLosesVariance();
     void chainRefusesLargePopulations();
+    void eventualFixationIsTheChainsAbsorption_data();
+    void eventualFixationIsTheChainsAbsorption();
+    void eventualFixationUnderStrongBalance();
+    void eventualFixationAboveTheChainIsKimura();
+    void fixationIsStatedWithoutMutationOnly_data();
+    void fixationIsStatedWithoutMutationOnly();
+    void forecastAtTheShownGeneration();
+    void frenchPercent_data();
+    void frenchPercent();
     void driftUnderSelectionFixesAsChainPredicts();
     void driftFollowsDeterministicCurveInLargePopulation_data();
     void driftFollowsDeterministicCurveInLargePopulation();
@@ -178,6 +225,30 @@ void TheoryTest::equilibrium()
     QVERIFY2(std::abs(*hat - expected) < 1e-9, qPrintable(QStringLiteral("%1, expected %2").arg(*hat).arg(expected)));
 }
 
+void TheoryTest::unstableEquilibria_data()
+{
+    QTest::addColumn<Forces>("forces");
+    QTest::addColumn<QList<double>>("expected");
+    // Least fit heterozygote: p* = (w12 - w22) / (2 w12 - w11 - w22) = 0.05 / 0.15.
+    QTest::newRow("underdominance") << fitnesses(1, 0.9, 0.95) << QList<double>{1.0 / 3};
+    // Symmetric, with mutation both ways: two stable balances near the ends,
+    // the unstable point at 1/2 by symmetry.
+    QTest::newRow("underdominance and mutation") << fitnesses(1, 0.9, 1, 1e-3, 1e-3) << QList<double>{0.5};
+    QTest::newRow("heterozygote advantage") << fitnesses(0.8, 1, 0.6) << QList<double>{};
+    QTest::newRow("directional") << fitnesses(1, 0.9, 0.8) << QList<double>{};
+    QTest::newRow("neutral") << Forces{} << QList<double>{};
+}
+
+void TheoryTest::unstableEquilibria()
+{
+    QFETCH(Forces, forces);
+    QFETCH(QList<double>, expected);
+    const std::vector<double> found = ::unstableEquilibria(forces);
+    QCOMPARE(int(found.size()), int(expected.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        QVERIFY2(std::abs(found[i] - expected[int(i)]) < 1e-9, qPrintable(QString::number(found[i], 'g', 17)));
+}
+
 void TheoryTest::fixationProbability_data()
 {
     QTest::addColumn<Forces>("forces");
@@ -281,6 +352,161 @@ void TheoryTest::chainRefusesLargePopulations()
     largest.step();
     largest.step();
     QCOMPARE(largest.distribution().size(), size_t(1001));
+}
+
+void TheoryTest::eventualFixationIsTheChainsAbsorption_data()
+{
+    QTest::addColumn<Forces>("forces");
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<double>("expected");  // by hand, or NaN: the stepped chain alone
+    QTest::addColumn<double>("tolerance");
+    // Two genes: from one copy, (1 - π)², 2π(1 - π), π² lead to loss, the same
+    // state, fixation, so u = π² / (π² + (1 - π)²), π the draw chance after
+    // selection 0.5 x 1.15 / 1.1.
+    const double chance = std::ceil(0.5 * 1.15 / 1.1 * 4294967296.0) / 4294967296.0;
+    QTest::newRow("N 1, by hand") << fitnesses(1.2, 1.1, 1) << 1 << 0.5
+                                  << chance * chance / (chance * chance + (1 - chance) * (1 - chance)) << 1e-15;
+    // 86.1 % of 1000 populations fixed by generation 100, where Kimura says 84.1 %.
+    QTest::newRow("N 10, selection") << fitnesses(1.2, 1.1, 1) << 10 << 0.5 << 0.862 << 5e-4;
+    // A new favoured mutation: 192 of 1000 populations fixed, Kimura 15.4 %.
+    QTest::newRow("N 100, new mutation") << fitnesses(1.2, 1.1, 1) << 100 << 0.005 << 0.176 << 5e-4;
+    // Neutral: f0 itself, but for the draw's rounding up of the chance, below
+    // 2^-32 a generation.
+    QTest::newRow("neutral") << Forces{} << 50 << 0.3 << 0.3 << 1e-6;
+    QTest::newRow("f0 between counts") << fitnesses(1, 0.97, 0.94) << 10 << 0.123 << qQNaN() << 0.0;
+    QTest::newRow("harmful") << fitnesses(0.9, 0.95, 1) << 25 << 0.6 << qQNaN() << 0.0;
+    QTest::newRow("heterozygote advantage") << fitnesses(0.95, 1, 0.9) << 20 << 0.1 << qQNaN() << 0.0;
+    QTest::newRow("underdominance") << fitnesses(1, 0.95, 1) << 20 << 0.3 << qQNaN() << 0.0;
+    QTest::newRow("lethal homozygote") << fitnesses(0, 1, 1) << 15 << 0.4 << qQNaN() << 0.0;
+    QTest::newRow("f0 0") << fitnesses(1.2, 1.1, 1) << 10 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("f0 1") << fitnesses(0.8, 1.1, 1) << 10 << 1.0 << 1.0 << 0.0;
+}
+
+void TheoryTest::eventualFixationIsTheChainsAbsorption()
+{
+    QFETCH(Forces, forces);
+    QFETCH(int, effectif);
+    QFETCH(double, f0);
+    QFETCH(double, expected);
+    QFETCH(double, tolerance);
+    const FixationOutlook outlook = eventualFixation(forces, effectif, f0);
+    QVERIFY(outlook.exact);
+    const double stepped = fixationByStepping(forces, effectif, f0);
+    QVERIFY(!std::isnan(stepped));
+    QVERIFY2(std::abs(outlook.probability - stepped) < 1e-10,
+             qPrintable(QStringLiteral("%1, stepped %2").arg(outlook.probability, 0, 'g', 17).arg(stepped, 0, 'g', 17)));
+    if (!std::isnan(expected))
+        QVERIFY2(std::abs(outlook.probability - expected) <= tolerance,
+                 qPrintable(QStringLiteral("%1, expected %2").arg(outlook.probability, 0, 'g', 17).arg(expected)));
+    // Asked again, the same answer.
+    QCOMPARE(eventualFixation(forces, effectif, f0).probability, outlook.probability);
+}
+
+void TheoryTest::eventualFixationUnderStrongBalance()
+{
+    // Strong heterozygote advantage at the chain's largest size keeps both
+    // alleles for longer than the universe's age: the absorption probabilities
+    // are ratios of tiny chances, where an elimination that subtracts loses
+    // every digit. Symmetric fitnesses from 1/2 fix either allele equally
+    // often; the draw's rounding up of the chance favours allele 1 by far
+    // less than 10^-4.
+    WrightFisherChain symmetric(500, 0.5, fitnesses(0.5, 1, 0.5));
+    const double u = symmetric.eventualFixation();
+    QVERIFY2(std::abs(u - 0.5) < 1e-4, qPrintable(QString::number(u, 'g', 17)));
+    // Weak selection in a large population: close to Kimura's diffusion value.
+    const Forces weak = fitnesses(1, 0.999, 0.998);
+    const double chain = WrightFisherChain(500, 0.5, weak).eventualFixation();
+    QVERIFY2(std::abs(chain - ::fixationProbability(weak, 500, 0.5)) < 1e-3, qPrintable(QString::number(chain)));
+}
+
+void TheoryTest::fixationIsStatedWithoutMutationOnly_data()
+{
+    QTest::addColumn<double>("mu12");
+    QTest::addColumn<double>("mu21");
+    QTest::addColumn<bool>("stated");
+    QTest::newRow("no mutation") << 0.0 << 0.0 << true;
+    QTest::newRow("A to a") << 1e-4 << 0.0 << false;
+    QTest::newRow("a to A") << 0.0 << 1e-4 << false;
+}
+
+void TheoryTest::fixationIsStatedWithoutMutationOnly()
+{
+    QFETCH(double, mu12);
+    QFETCH(double, mu21);
+    QFETCH(bool, stated);
+    Scenario scenario;
+    scenario.model = RunModel::Drift;
+    scenario.effectif = 20;
+    scenario.f0 = 0.3;
+    scenario.forces = Forces{1, 0.95, 0.9, mu12, mu21};
+    const std::optional<FixationOutlook> fixation = statedFixation(scenario);
+    QCOMPARE(fixation.has_value(), stated);
+    if (fixation) {
+        // The same number as asked of the chain directly (2N = 40 lies within it).
+        const FixationOutlook direct = eventualFixation(scenario.forces, 20, 0.3);
+        QVERIFY(fixation->exact);
+        QCOMPARE(fixation->probability, direct.probability);
+    }
+}
+
+void TheoryTest::eventualFixationAboveTheChainIsKimura()
+{
+    const Forces forces = fitnesses(1, 0.99, 0.98);
+    QVERIFY(eventualFixation(forces, 500, 0.2).exact);
+    const FixationOutlook above = eventualFixation(forces, 501, 0.2);
+    QVERIFY(!above.exact);
+    QCOMPARE(above.probability, ::fixationProbability(forces, 501, 0.2));
+    const DriftForecast forecast = driftForecast(forces, 501, 0.2, 50);
+    QVERIFY(!forecast.atGeneration);
+    QCOMPARE(forecastSentence(forecast, "A"),
+             "Théorie (approximation de Kimura) : à terme, 'A' fixé dans "
+                 + ::frenchPercent(above.probability) + " % des populations.");
+}
+
+void TheoryTest::forecastAtTheShownGeneration()
+{
+    // Buri's 16 flies from 1/2: by generation 19 the chain fixes and loses
+    // the allele in 11.7 % of populations each; in the end it is fixed in
+    // half of them.
+    const DriftForecast buri = driftForecast(Forces{}, 16, 0.5, 19);
+    QVERIFY(buri.eventual.exact);
+    QVERIFY(buri.atGeneration);
+    QCOMPARE(forecastSentence(buri, "A"),
+             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 11,7 %, "
+             "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.");
+    // The shares are the chain's at that generation, not the eventual ones.
+    WrightFisherChain chain(10, 0.5, fitnesses(1.2, 1.1, 1));
+    for (int t = 0; t < 7; ++t)
+        chain.step();
+    const DriftForecast selected = driftForecast(fitnesses(1.2, 1.1, 1), 10, 0.5, 7);
+    QCOMPARE(selected.atGeneration->fixed, chain.shareFixed());
+    QCOMPARE(selected.atGeneration->lost, chain.shareLost());
+    QVERIFY(selected.atGeneration->fixed < selected.eventual.probability);
+}
+
+void TheoryTest::frenchPercent_data()
+{
+    QTest::addColumn<double>("probability");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0.0 << "0";
+    QTest::newRow("1") << 1.0 << "100";
+    QTest::newRow("whole") << 0.5 << "50";
+    QTest::newRow("one decimal") << 0.117 << "11,7";
+    QTest::newRow("rounded") << 0.86235 << "86,2";
+    QTest::newRow("new mutation") << 0.005 << "0,5";
+    QTest::newRow("small") << 0.000123 << "0,012";
+    QTest::newRow("just below 1 %") << 0.00996 << "1";
+    QTest::newRow("tiny") << 1e-9 << "moins de 0,001";
+    QTest::newRow("near certain") << 0.9995 << "99,95";
+    QTest::newRow("all but") << 1 - 1e-9 << "plus de 99,999";
+}
+
+void TheoryTest::frenchPercent()
+{
+    QFETCH(double, probability);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(::frenchPercent(probability)), text);
 }
 
 void TheoryTest::driftUnderSelectionFixesAsChainPredicts()

@@ -28,8 +28,9 @@ std::optional<DriftTrajectories> computeWhilePainting(QWidget *parent, const Dri
         } catch (...) {
             failure = std::current_exception();
         }
-        // Posted to the loop's thread: it ends the loop once it runs, or is
-        // dropped with the loop when the launch ended before the loop began.
+        // Queued, not called: a queued call waits for the loop to run, so it
+        // ends the loop even when the launch finishes before exec() begins
+        // (a direct quit() then would be forgotten and the loop never end).
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
 

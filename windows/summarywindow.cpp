@@ -1,8 +1,10 @@
 #include "summarywindow.h"
 
 #include "dialogs.h"
+#include "filesaver.h"
 #include "summaryview.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
@@ -10,13 +12,32 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QVBoxLayout>
 
+namespace {
+
+// The view is a chart to assistive technologies, like the graph.
+QAccessibleInterface *summaryViewRole(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String("BilanVue"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
+    return nullptr;
+}
+
+} // namespace
+
 class SummaryWindow::View : public QWidget {
 public:
-    explicit View(SummaryWindow *owner) : QWidget(owner), owner_(owner) { setMinimumSize(600, 420); }
+    explicit View(SummaryWindow *owner) : QWidget(owner), owner_(owner)
+    {
+        static const bool installed = (QAccessible::installFactory(summaryViewRole), true);
+        Q_UNUSED(installed);
+        setObjectName(QStringLiteral("BilanVue"));
+        setMinimumSize(600, 420);
+        // Reached with Tab, so that a screen reader reads its description.
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -36,17 +57,26 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int la
 {
     setWindowTitle(QStringLiteral("Bilan des populations"));
     setObjectName(QStringLiteral("Bilandespopulations"));
-    chain_ = chainDistributions(*launch_, launch_->trajectories.generations());
+    chain_ = chainDistributions(launch_->run, launch_->trajectories.generations());
 
     view_ = new View(this);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(0, lastShown_);
     slider_->setAccessibleName(QStringLiteral("Génération de la répartition"));
     label_ = new QLabel(this);
+    // The plain lines first; the expert ones when asked for.
+    detailsButton_ = new QPushButton(QStringLiteral("Détails"), this);
+    detailsButton_->setCheckable(true);
+    detailsButton_->setAccessibleDescription(
+        QStringLiteral("Montre dans le tableau la chaîne de Markov, Kimura, Kimura–Ohta et l'hétérozygotie, "
+                       "chacune avec une phrase d'explication."));
     auto *save = new QPushButton(QStringLiteral("Enregistrer…"), this);
+    // As the graph's "Enregistrer le graphique…".
+    save->setShortcut(QKeySequence::Save);
     auto *copy = new QPushButton(QStringLiteral("Copier"), this);
     auto *close = new QPushButton(QStringLiteral("Fermer"), this);
     connect(slider_, &QSlider::valueChanged, this, &SummaryWindow::setGeneration);
+    connect(detailsButton_, &QPushButton::toggled, this, &SummaryWindow::setDetails);
     connect(save, &QPushButton::clicked, this, &SummaryWindow::save);
     connect(copy, &QPushButton::clicked, this, &SummaryWindow::copy);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -56,6 +86,7 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int la
     controls->addWidget(slider_, 1);
     controls->addWidget(label_);
     controls->addSpacing(12);
+    controls->addWidget(detailsButton_);
     controls->addWidget(save);
     controls->addWidget(copy);
     controls->addWidget(close);
@@ -69,7 +100,7 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int la
 
 SummaryInput SummaryWindow::input() const
 {
-    return SummaryInput{*launch_, generation_, lastShown_, fixation_, &chain_};
+    return SummaryInput{*launch_, generation_, lastShown_, fixation_, &chain_, details_};
 }
 
 void SummaryWindow::setGeneration(int generation)
@@ -78,7 +109,24 @@ void SummaryWindow::setGeneration(int generation)
     if (slider_->value() != generation_)
         slider_->setValue(generation_);
     label_->setText(QString::number(generation_));
+    describe();
     view_->update();
+}
+
+void SummaryWindow::setDetails(bool shown)
+{
+    details_ = shown;
+    if (detailsButton_->isChecked() != shown)
+        detailsButton_->setChecked(shown);
+    describe();
+    view_->update();
+}
+
+void SummaryWindow::describe()
+{
+    const SummaryTable table = summaryTableOf(input());
+    view_->setAccessibleName(QStringLiteral("Bilan des populations à la génération %1").arg(generation_));
+    view_->setAccessibleDescription(QString::fromStdString(summaryDescription(table, details_)));
 }
 
 QImage SummaryWindow::image() const
@@ -90,27 +138,17 @@ bool SummaryWindow::saveAs(const QString &fileName)
 {
     const FigureFormat format = figureFormatOfName(fileName).value_or(FigureFormat::Png);
     const QByteArray bytes = encodeSummary(input(), format, QStringLiteral("Bralune — Bilan des populations"));
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    dialogs_->error(this, QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 ».").arg(fileName));
-    return false;
+    return FileSaver(dialogs_, saveFolder_)
+        .write(this, fileName, bytes, QStringLiteral("Le bilan n'a pas pu être enregistré dans le fichier « %1 » : "));
 }
 
 void SummaryWindow::save()
 {
-    QString filter = QStringLiteral("Image PNG (*.png)");
-    QString fileName = dialogs_->chooseSaveFile(
-        this, QStringLiteral("Enregistrer le bilan"), QStringLiteral("bilan-populations.png"),
-        {filter, QStringLiteral("Image vectorielle SVG (*.svg)"), QStringLiteral("Document PDF (*.pdf)")}, filter);
-    if (fileName.isEmpty())
-        return;
-    if (!figureFormatOfName(fileName))
-        fileName += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
-                    : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
-                                                            : QStringLiteral(".png");
-    saveAs(fileName);
+    const QString fileName = FileSaver(dialogs_, saveFolder_)
+                                 .choose(this, {QStringLiteral("Enregistrer le bilan"), figureFilters(),
+                                                QStandardPaths::PicturesLocation, QStringLiteral("bilan-populations")});
+    if (!fileName.isEmpty())
+        saveAs(fileName);
 }
 
 void SummaryWindow::copy()

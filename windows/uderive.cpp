@@ -7,6 +7,7 @@
 #include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
+#include "panelreading.h"
 #include "runwarnings.h"
 #include "launchprogress.h"
 #include "summarywindow.h"
@@ -39,24 +40,23 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
 
 void TFormDerive::Bilandespopulations1Click()
 {
+    const std::shared_ptr<const LaunchHistory> &lastLaunch = this->lastLaunch();
     if (!lastLaunch || lastLaunch->trajectories.populations() < 2) {
         warn(QStringLiteral("Le bilan porte sur un lancement de plusieurs populations : "
                             "lancez d'abord au moins 2 populations."));
         return;
     }
     const RunRecord &run = lastLaunch->run;
-    const Forces launchForces = run.forces();
-    std::optional<FixationOutlook> fixation;
-    if (launchForces.withoutMutation())
-        fixation = eventualFixation(launchForces, run.effectif, run.f0);
-    SummaryWindow summary(lastLaunch, run.nbgen, fixation, context().dialogs, this);
+    SummaryWindow summary(lastLaunch, run.nbgen, statedFixation(run), context().dialogs, this);
+    summary.shareSaveFolder(context().lastSaveFolder);
     summaryOpened(summary);
     summary.exec();
 }
 
 QStringList TFormDerive::resultsEmptiedByReset() const
 {
-    return {QStringLiteral("ff11"), QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("wf")};
+    return {QStringLiteral("ff11"), QStringLiteral("ff12"), QStringLiteral("ff22"), QStringLiteral("wf"),
+            QStringLiteral("freq1"), QStringLiteral("freq2")};
 }
 
 void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
@@ -72,7 +72,7 @@ void TFormDerive::FlashButFSCommand(const QString &command, const QString &)
 
 TheoryLayer TFormDerive::theoryOf(const RunRecord &run) const
 {
-    const Forces runForces = run.forces();
+    const Forces &runForces = run.forces;
     const int generations = generationsFor(run.nbgen);
     TheoryLayer theory;
     theory.curve = deterministicCurve(runForces, run.f0, generations);
@@ -99,11 +99,13 @@ const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent"};
 
 } // namespace
 
-int TFormDerive::readPopulations() const
+Scenario TFormDerive::scenario() const
 {
-    // An older panel has no such field, and a pupil may leave it empty: one population.
-    const QString text = controls().GetVariable(QStringLiteral("nbpop"));
-    return text.trimmed().isEmpty() ? 1 : StrToInt(text);
+    Scenario read = commonScenario();
+    read.forces = forces;
+    read.effectif = effectif;
+    read.populations = nbpop;
+    return read;
 }
 
 void TFormDerive::affichecourbeClick()
@@ -128,24 +130,15 @@ void TFormDerive::affichecourbeClick()
     nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
     effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
     f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
-    nbpop = readPopulations();
-    forces.w11 = readOptionalFloat(QStringLiteral("w11"), 1);
-    forces.w12 = readOptionalFloat(QStringLiteral("w12"), 1);
-    forces.w22 = readOptionalFloat(QStringLiteral("w22"), 1);
-    readMutationRates(forces);
+    // An older panel has no such field, and a pupil may leave it empty: one population.
+    nbpop = readOptionalInt(controls(), QStringLiteral("nbpop"), 1);
+    forces.w11 = readOptionalFloat(controls(), QStringLiteral("w11"), 1);
+    forces.w12 = readOptionalFloat(controls(), QStringLiteral("w12"), 1);
+    forces.w22 = readOptionalFloat(controls(), QStringLiteral("w22"), 1);
+    readMutationRates(controls(), forces);
 
     if (!store.raz) {
-        switch (validateDrift(nbgen, effectif, f0)) {
-        case DriftCheck::Accepted: break;
-        case DriftCheck::NbgenOutOfRange: warn(RunWarnings::kGenerations); return;
-        case DriftCheck::EffectifOutOfRange: warn(RunWarnings::kPopulation); return;
-        case DriftCheck::F0OutOfRange: warn(RunWarnings::kFrequency); return;
-        }
-        if (!populationsAccepted(nbpop)) {
-            warn(RunWarnings::kPopulations);
-            return;
-        }
-        if (refuseForces(checkForces(forces)))
+        if (refuse(validate(scenario())))
             return;
         if (!launch()) {
             // Cancelled: nothing recorded, the results shown again, nothing repainted.
@@ -216,19 +209,16 @@ bool TFormDerive::launch()
         return false;
 
     publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
-    RunRecord record = runRecord();
-    record.effectif = effectif;
-    record.setForces(forces);
-    record.populations = nbpop;
+    RunRecord record(scenario());
     record.launch = ++launches_;
-    const auto recordRun = [this, record](int row, const DriftResult &population, int index) {
+    const auto notePopulation = [this, record](int row, const DriftResult &population, int index) {
         RunRecord run = record;
         run.lossGeneration = population.lossGeneration;
         run.allele1Lost = population.allele1Lost;
         run.population = index + 1;
-        runs.record(row, run);
+        this->recordRun(row, run);
     };
-    DriftLaunch done = recordLaunch(std::move(*histories), store, recordRun);
+    DriftLaunch done = recordLaunch(std::move(*histories), store, notePopulation);
     const DriftResult &run = done.last;
     if (run.lossGeneration > 0) {
         const QString lost = run.allele1Lost ? nomall1 : nomall2;
@@ -236,10 +226,7 @@ bool TFormDerive::launch()
                               QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-    // Kimura's value holds without mutation only.
-    std::optional<FixationOutlook> fixation;
-    if (forces.withoutMutation())
-        fixation = eventualFixation(forces, effectif, f0);
+    const std::optional<FixationOutlook> fixation = statedFixation(record);
     results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(fixation->probability) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
     if (nbpop > 1) {
@@ -247,12 +234,20 @@ bool TFormDerive::launch()
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
         std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
         if (fixation)
-            bilan += " " + fixationForecast(fixation->probability, nomall1.toStdString());
+            bilan += " " + forecastSentence(driftForecast(forces, effectif, f0, nbgen), nomall1.toStdString());
         results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
         results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
         results().SetVariable(QStringLiteral("nbpresent"), QString::number(tally.bothPresent));
     }
-    lastLaunch = std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)});
+    // The allele frequencies the graph ends on (the last displayed
+    // generation), beside ff…, which describe generation 100.
+    const double shown = done.trajectories.at(nbpop - 1, nbgen);
+    results().SetVariable(QStringLiteral("genfreq"), QString::number(nbgen));
+    results().SetVariable(QStringLiteral("freq1"), PanelNumber(shown));
+    results().SetVariable(QStringLiteral("freq2"), PanelNumber(1 - shown));
+    results().SetVariable(QStringLiteral("pfixeexact"),
+                          fixation ? QString::number(int(fixation->exact)) : QString());
+    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)}));
     return true;
 }

@@ -40,13 +40,12 @@ protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return true; }
     RunModel runModel() const override { return RunModel::Drift; }
+    Scenario scenario() const override;
     // The infinite population's curve; without selection or mutation, the
     // flat line at f0 in its envelope f0 ± 2 sd(t).
     TheoryLayer theoryOf(const RunRecord &run) const override;
 
 private:
-    // The number of populations a launch runs, from the control panel's "nbpop".
-    int readPopulations() const;
     // Computes the populations, then records and publishes them; false, with
     // nothing recorded, when the launch was cancelled.
     bool launch();

@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "numberformat.h"
 #include "panel.h"
+#include "panelreading.h"
 #include "runwarnings.h"
 #include "selectionrun.h"
 
@@ -42,10 +43,32 @@ void TFormPrincipale::FlashButFSCommand(const QString &command, const QString &)
 TheoryLayer TFormPrincipale::theoryOf(const RunRecord &run) const
 {
     TheoryLayer theory;
-    theory.level = equilibriumFrequency(run.forces(), run.f0);
+    const Forces &forces = run.forces;
+    theory.level = equilibriumFrequency(forces, run.f0);
     if (theory.level)
         theory.levelLabel = QStringLiteral("équilibre : ") + PanelNumber(*theory.level);
+    const std::vector<double> unstable = unstableEquilibria(forces);
+    if (!unstable.empty()) {
+        theory.unstableLevel = unstable.front();
+        theory.unstableLabel = QStringLiteral("équilibre instable : ") + PanelNumber(unstable.front());
+    }
+    // No level to show: say where the curve goes, lest a missing line read as
+    // a missing answer.
+    const double move = afterForces(forces, run.f0) - run.f0;
+    if (!theory.level && move != 0) {
+        const std::string &fixed = move > 0 ? run.nomall1 : run.nomall2;
+        theory.note = (unstable.empty() ? QStringLiteral("pas d'équilibre intermédiaire : ")
+                                        : QStringLiteral("pas d'équilibre stable intermédiaire : "))
+                      + QString::fromStdString(fixed) + QStringLiteral(" se fixe");
+    }
     return theory;
+}
+
+Scenario TFormPrincipale::scenario() const
+{
+    Scenario read = commonScenario();
+    read.forces = {w11, w12, w22, mutation_.mu12, mutation_.mu21};
+    return read;
 }
 
 void TFormPrincipale::affichecourbeClick()
@@ -59,33 +82,22 @@ void TFormPrincipale::affichecourbeClick()
     w11 = StrToFloat(controls().GetVariable(QStringLiteral("w11")));
     w12 = StrToFloat(controls().GetVariable(QStringLiteral("w12")));
     w22 = StrToFloat(controls().GetVariable(QStringLiteral("w22")));
-    Forces mutation;
-    readMutationRates(mutation);
+    mutation_ = Forces();
+    readMutationRates(controls(), mutation_);
 
     if (!store.raz) {
-        const SelectionInputs inputs{nbgen, f0, w11, w12, w22, mutation.mu12, mutation.mu21};
-        SelectionRefusal refusal = checkSelection(inputs);
+        const Scenario read = scenario();
+        if (refuse(validate(read)))
+            return;
         SelectionOutcome outcome;
-        if (refusal == SelectionRefusal::None)
-            refusal = computeSelection(inputs, outcome);
-        switch (refusal) {
-        case SelectionRefusal::None: break;
-        case SelectionRefusal::ZeroFitnessSum: warn(RunWarnings::kZeroFitness); return;
-        case SelectionRefusal::SingleAllele: warn(RunWarnings::kSingleAllele); return;
-        case SelectionRefusal::GenerationsOutOfRange: warn(RunWarnings::kGenerations); return;
-        case SelectionRefusal::Overflow: warn(RunWarnings::kOverflow); return;
-        case SelectionRefusal::MutationOutOfRange: warn(RunWarnings::kMutationRate); return;
+        if (computeSelection(read, outcome) == SelectionRefusal::Overflow) {
+            refuse(ScenarioRefusal::Overflow);
+            return;
         }
 
         const int row = store.numcourbe;
-        recordSelection(inputs, outcome, store);
-        RunRecord record = runRecord();
-        record.w11 = w11;
-        record.w12 = w12;
-        record.w22 = w22;
-        record.mu12 = inputs.mu12;
-        record.mu21 = inputs.mu21;
-        runs.record(row, record);
+        recordSelection(read, outcome, store);
+        recordRun(row, RunRecord(read));
         wmoy = outcome.wmoy;
         const std::pair<const char *, double> published[] = {
             {"fi1", outcome.fi1}, {"fi2", outcome.fi2}, {"fi11", outcome.fi11}, {"fi12", outcome.fi12},

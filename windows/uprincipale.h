@@ -20,7 +20,11 @@ protected:
     QStringList resultsEmptiedByReset() const override;
     bool tickNumbersRightOfTicks() const override { return false; }
     RunModel runModel() const override { return RunModel::Selection; }
+    Scenario scenario() const override;
     // The equilibrium frequency the curve tends to, when it lies strictly
     // between 0 and 1, labelled with its value.
     TheoryLayer theoryOf(const RunRecord &run) const override;
+
+private:
+    Forces mutation_;  // the mutation rates read last (0 and 0 when the panel has none)
 };

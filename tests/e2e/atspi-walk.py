@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Walks Bralune's accessibility tree over AT-SPI, as a screen reader does,
 and drives it with keys (xdotool): in each window the focus, the quadrants'
-names, the text, the results after a run, their announcement and the graph's
-description; then Alt+F4."""
+names, the text, the results after a run, their announcement, the graph's
+description and that every object names as its parent the one that lists it;
+then Alt+F4."""
 import subprocess
 import sys
 import time
@@ -41,6 +42,55 @@ def walk(accessible, found):
         return
     for child in children:
         walk(child, found)
+
+
+def ancestors(accessible):
+    """The parents of accessible up to the application, as a screen reader climbs them."""
+    found = []
+    parent = accessible.parent
+    while parent is not None and len(found) < 100:
+        found.append(parent)
+        parent = parent.parent
+    return found
+
+
+def describe(accessible):
+    try:
+        return "%s « %s »" % (accessible.getRoleName(), accessible.name)
+    except Exception as error:
+        return "? (%s)" % error
+
+
+def stray_objects(accessible, reached):
+    """The objects under accessible that do not name as their parent the object
+    they were reached from, or that it does not list at their index: a screen
+    reader climbs from the focus to the window through these links, and drops
+    what it cannot place. reached gathers every object walked."""
+    strays = []
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is None:
+            strays.append("child %d of %s is missing" % (index, describe(accessible)))
+            continue
+        reached.append(child)
+        parent, at = child.parent, child.getIndexInParent()
+        if parent != accessible or at != index:
+            strays.append("%s, child %d of %s, names %s as its parent, which puts it at %d"
+                          % (describe(child), index, describe(accessible),
+                             describe(parent) if parent is not None else "nothing", at))
+        strays.extend(stray_objects(child, reached))
+    return strays
+
+
+def check_parents(app, window, title):
+    """Every object of the window, from the application down, knows its parent."""
+    reached = []
+    strays = [] if window.parent == app else [title + ": the window does not name the application"]
+    strays += stray_objects(window, reached)
+    for stray in strays:
+        print("atspi-walk:", title, "—", stray, file=sys.stderr)
+    print("atspi-walk:", title, "—", len(reached), "objects,", len(strays), "whose parent does not list them")
+    check(not strays, title + ": every object names as its parent the one that lists it")
 
 
 def showing_window(app, name):
@@ -85,6 +135,7 @@ def read_window(app, title, heading):
                      lambda: (lambda f: f if f is not None and f.name == "Allèle 1" else None)(focused(window)))
     if field is not None:
         check(field.getRole() == pyatspi.ROLE_TEXT, title + ": the focused field is a text field")
+        check(window in ancestors(field), title + ": from the focused field up to the window")
     names = [o.name for o in objects(window)]
     for quadrant in ("Texte d'explication", "Paramètres", "Résultats"):
         check(any(o.name == quadrant and o.getRole() == pyatspi.ROLE_PANEL for o in objects(window)),
@@ -111,6 +162,7 @@ def read_window(app, title, heading):
     check(bool(chart) and chart[0].description.startswith(
         "Dernière courbe : la fréquence de l'allèle A part de 50\u00a0%"), title + ": the graph's description")
     print("atspi-walk:", title, "—", chart[0].description if chart else "")
+    check_parents(app, window, title)
 
 
 def main():

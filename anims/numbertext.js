@@ -1,0 +1,36 @@
+// Which texts of a control panel the program reads as numbers: the same
+// grammar as its own conversions, so that a panel can name a mistake in
+// French before a launch and never block a text the program would take.
+// An integer is an optional sign and ASCII digits, within 32 bits; a decimal
+// an optional sign, digits with an optional '.' fraction and an optional
+// exponent, within the range of a double. Spaces and tabs around either are
+// allowed.
+.pragma library
+
+const integerPattern = /^[ \t]*[+-]?[0-9]+[ \t]*$/
+const decimalPattern = /^[ \t]*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*$/
+// What the program trims from an optional field before finding it blank
+// (Qt's QChar::isSpace characters).
+const blankPattern = /^[\t\n\v\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]*$/
+
+function withoutBlanks(text) {
+    return text.replace(/^[ \t]+|[ \t]+$/g, "")
+}
+
+// What is wrong with `text` for a field of the given kind ("integer" or
+// "decimal"): "" when the program reads it, "format" when it is not a
+// number, "range" when the number is too large to be held. An optional
+// field may also be left blank.
+function problem(text, kind, optional) {
+    if (optional && blankPattern.test(text))
+        return ""
+    if (kind === "integer") {
+        if (!integerPattern.test(text))
+            return "format"
+        const value = Number(withoutBlanks(text))
+        return value >= -2147483648 && value <= 2147483647 ? "" : "range"
+    }
+    if (!decimalPattern.test(text))
+        return "format"
+    return isFinite(Number(withoutBlanks(text))) ? "" : "range"
+}

@@ -1,0 +1,155 @@
+#include "summarytable.h"
+
+#include "decimaltext.h"
+#include "populationsummary.h"
+#include "wrightfisherchain.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string countAndShare(int count, int total)
+{
+    return std::to_string(count) + " (" + percentText(total > 0 ? double(count) / total : 0) + ")";
+}
+
+std::string orNoValue(const std::optional<double> &value, int decimals)
+{
+    return value ? decimalText(*value, decimals) : kNoValue;
+}
+
+// The starting frequency as a percentage, without a needless ",0".
+std::string startText(double f0)
+{
+    std::string text = decimalText(100 * f0, 2);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == ',')
+        text.pop_back();
+    return text + "\u00a0%";
+}
+
+} // namespace
+
+std::string quotedAllele(const std::string &name)
+{
+    return "'" + (name.empty() ? std::string("allèle 1") : name) + "'";
+}
+
+SummaryTable summaryTable(const SummaryTableInput &in)
+{
+    const DriftTrajectories &t = in.launch.trajectories;
+    const RunRecord &run = in.launch.run;
+    const int g = std::clamp(in.generation, 0, t.generations());
+    const int n = t.populations();
+    const PopulationSummary measured = summarizePopulations(t, g);
+    const Forces &forces = run.forces;
+    const bool neutral = forces.none();
+    const bool mutation = !forces.withoutMutation();
+    const std::string a = quotedAllele(run.nomall1);
+    const std::string b = quotedAllele(run.nomall2.empty() ? std::string("allèle 2") : run.nomall2);
+    const std::string at = "à la génération " + std::to_string(g);
+    const std::vector<double> *distribution =
+        in.chain && size_t(g) < in.chain->size() ? &(*in.chain)[size_t(g)] : nullptr;
+    const auto chainShare = [&](double share) { return distribution ? percentText(share) : std::string(kNoValue); };
+    const double fixedShare = distribution ? distribution->back() : 0;
+    const double lostShare = distribution ? distribution->front() : 0;
+
+    SummaryTable table;
+    table.generation = g;
+    table.title = "Bilan de " + std::to_string(n) + " populations (N = " + std::to_string(run.effectif) +
+                  ", f0 = " + startText(run.f0) + ")";
+    table.heading = "À la génération " + std::to_string(g);
+    table.note = distribution ? "Calculé\u00a0: ce que la chaîne de Markov exacte du modèle attend à la même génération."
+                              : "Calculé\u00a0: pas de calcul exact pour une population de plus de " +
+                                    std::to_string(WrightFisherChain::kMaxGenes / 2) + " individus.";
+    std::vector<SummaryRow> &rows = table.rows;
+    rows.push_back({a + " fixé", countAndShare(measured.tally.fixed, n), chainShare(fixedShare),
+                    "Dans ces populations, il ne reste que l'allèle " + a + ".", false});
+    rows.push_back({a + " perdu", countAndShare(measured.tally.lost, n), chainShare(lostShare),
+                    "L'allèle " + a + " a disparu de ces populations.", false});
+    rows.push_back({a + " encore présent", countAndShare(measured.tally.bothPresent, n),
+                    chainShare(1 - fixedShare - lostShare),
+                    "Dans ces populations, " + a + " et " + b + " sont encore là tous les deux.", false});
+
+    // Means among the histories that reached an end by g: the chain's only
+    // where that end absorbs, so not under mutation.
+    const auto chainMean = [&](Absorption end) -> std::optional<double> {
+        if (mutation || !in.chain)
+            return std::nullopt;
+        return chainMeanAbsorptionGeneration(*in.chain, g, end);
+    };
+    const std::string meanHow = mutation ? "\u00a0; avec mutation, un allèle disparu peut revenir\u00a0: pas de calcul."
+                                : distribution ? "\u00a0; la chaîne de Markov la calcule."
+                                               : "\u00a0; pas de calcul exact pour une population aussi grande.";
+    for (const Absorption end : {Absorption::Fixation, Absorption::Loss}) {
+        const bool fixation = end == Absorption::Fixation;
+        const int count = fixation ? measured.fixations : measured.losses;
+        const double mean = fixation ? measured.meanFixationGeneration : measured.meanLossGeneration;
+        const std::string event = fixation ? "fixation" : "perte";
+        rows.push_back({"Génération moyenne de " + event, orNoValue(count > 0 ? std::optional(mean) : std::nullopt, 1),
+                        orNoValue(chainMean(end), 1),
+                        "Les populations où " + a + (fixation ? " est fixé " : " est perdu ") + at +
+                            (fixation ? " l'ont été" : " l'ont perdu") + " en moyenne à cette génération" + meanHow,
+                        true});
+    }
+
+    std::string eventualLabel = a + " fixé à terme";
+    std::string eventualSentence;
+    if (!in.fixation) {
+        eventualSentence = "Avec mutation, aucun allèle ne reste fixé pour toujours\u00a0: pas de valeur à terme.";
+    } else if (in.fixation->exact) {
+        eventualLabel += " (chaîne exacte)";
+        eventualSentence = "Part des populations où " + a + " finira fixé, calculée exactement par la chaîne de Markov.";
+    } else {
+        eventualLabel += " (approximation de Kimura)";
+        eventualSentence = "Part des populations où " + a + " finira fixé, selon l'approximation de Kimura (1962).";
+    }
+    rows.push_back({eventualLabel, kNoValue, in.fixation ? percentText(in.fixation->probability) : kNoValue,
+                    eventualSentence, true});
+
+    const std::string neutralOnly = "Ne vaut que pour une dérive neutre, sans sélection ni mutation.";
+    for (const Absorption end : {Absorption::Fixation, Absorption::Loss}) {
+        const bool fixation = end == Absorption::Fixation;
+        const std::string event = fixation ? "fixation" : "perte";
+        const double time = fixation ? kimuraOhtaFixationTime(run.effectif, run.f0)
+                                     : kimuraOhtaLossTime(run.effectif, run.f0);
+        rows.push_back({"Génération moyenne de " + event + " à terme (Kimura–Ohta)", kNoValue,
+                        neutral ? decimalText(time, 1) : kNoValue,
+                        neutral ? "Moyenne pour une dérive neutre, en comptant jusqu'à la " + event +
+                                      ", même après les générations montrées (Kimura et Ohta, 1969)."
+                                : neutralOnly,
+                        true});
+    }
+
+    // 2pq: the chain's expectation wherever it exists, Wright's decay for
+    // neutral drift otherwise.
+    std::string heterozygosity = kNoValue;
+    std::string heterozygosityHow;
+    if (distribution) {
+        heterozygosity = decimalText(chainMeanHeterozygosity(*distribution), 3);
+        heterozygosityHow = "\u00a0; la chaîne de Markov la calcule.";
+    } else if (neutral) {
+        heterozygosity = decimalText(expectedHeterozygosity(2 * run.f0 * (1 - run.f0), run.effectif, g), 3);
+        heterozygosityHow = "\u00a0; la formule de Wright la calcule pour une dérive neutre.";
+    } else {
+        heterozygosityHow = "\u00a0; pas de calcul exact pour une population aussi grande sous sélection ou mutation.";
+    }
+    rows.push_back({"Hétérozygotie moyenne 2pq", decimalText(measured.meanHeterozygosity, 3), heterozygosity,
+                    "Chance qu'un individu tiré au hasard porte " + a + " et " + b + heterozygosityHow, true});
+    return table;
+}
+
+std::string summaryDescription(const SummaryTable &table, bool details)
+{
+    // The dash of an empty cell is no word: it is said as one.
+    const auto said = [](const std::string &cell) { return cell == kNoValue ? std::string("aucune valeur") : cell; };
+    std::string text = table.title + ". " + table.heading + "\u00a0:";
+    for (const SummaryRow &row : table.rows) {
+        if (row.expert && !details)
+            continue;
+        text += " " + row.label + "\u00a0: mesuré " + said(row.measured) + ", calculé " + said(row.calculated) + ".";
+        text += " " + row.sentence;
+    }
+    return text + " " + table.note;
+}

@@ -1,0 +1,426 @@
+// The "Bilan des populations": the chain's means and heterozygosity against
+// closed forms and a replayed launch, the table's rows from hand-made
+// histories, its description, its layout (every text whole) and the window
+// that shows and describes it.
+#include "chaindistributions.h"
+#include "decimaltext.h"
+#include "driftpopulations.h"
+#include "populationsummary.h"
+#include "randomsource.h"
+#include "recordingdialogs.h"
+#include "summarytable.h"
+#include "summaryview.h"
+#include "summarywindow.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+RandomSource::Clock replayClock(uint32_t start)
+{
+    return [next = start]() mutable { return uint64_t(RandomSource::scramble(next++)); };
+}
+
+RunRecord driftRun(int effectif, double f0, const Forces &forces = {})
+{
+    RunRecord run;
+    run.model = RunModel::Drift;
+    run.nomall1 = "A";
+    run.nomall2 = "a";
+    run.effectif = effectif;
+    run.f0 = f0;
+    run.forces = forces;
+    return run;
+}
+
+// Four histories of one diploid (frequencies 0, 1/2, 1) over two
+// generations: fixed at 1, lost at 2, still present, lost at 1.
+LaunchHistory handMadeLaunch(const Forces &forces = {}, int effectif = 1)
+{
+    LaunchHistory launch{driftRun(effectif, 0.5, forces), DriftTrajectories(4, 2)};
+    launch.run.nbgen = 2;
+    const double histories[4][3] = {{0.5, 1, 1}, {0.5, 0.5, 0}, {0.5, 0.5, 0.5}, {0.5, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        std::copy(histories[i], histories[i] + 3, launch.trajectories.curve(i));
+    return launch;
+}
+
+// A replayed launch of `populations` histories of `generations` generations.
+LaunchHistory replayedLaunch(int populations, int generations, int effectif, double f0, const Forces &forces,
+                             uint32_t clock)
+{
+    RandomSource random(replayClock(clock));
+    CurveStore store;
+    store.numcourbe = 1;
+    DriftLaunch launch = runPopulations(populations, generations, effectif, f0, random, store, {}, forces);
+    LaunchHistory history{driftRun(effectif, f0, forces), std::move(launch.trajectories)};
+    history.run.nbgen = generations;
+    return history;
+}
+
+QStringList cellsOf(const SummaryRow &row)
+{
+    return {QString::fromStdString(row.label), QString::fromStdString(row.measured),
+            QString::fromStdString(row.calculated)};
+}
+
+} // namespace
+
+class SummaryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void chainMeanClosedForm_data();
+    void chainMeanClosedForm();
+    void chainMeanOfHandMadeShares();
+    void chainMeanMatchesReplayedLaunch_data();
+    void chainMeanMatchesReplayedLaunch();
+    void chainHeterozygosityFollowsWright();
+    void decimals_data();
+    void decimals();
+    void tableRows_data();
+    void tableRows();
+    void descriptionSaysWhatIsShown();
+    void roundTicks_data();
+    void roundTicks();
+    void everyTextWhole_data();
+    void everyTextWhole();
+    void windowDescribesAndShowsDetails();
+};
+
+void SummaryTest::chainMeanClosedForm_data()
+{
+    QTest::addColumn<int>("generation");
+    for (int g : {1, 2, 3, 6, 30})
+        QTest::addRow("g=%d", g) << g;
+}
+
+void SummaryTest::chainMeanClosedForm()
+{
+    // One diploid at f0 = 1/2, neutral: from one copy the next count is 0,
+    // 1 or 2 with 1/4, 1/2, 1/4, so fixation happens at t with (1/2)^(t+1).
+    // Among histories fixed by g the mean generation is
+    //   sum_{t<=g} t (1/2)^(t+1) / sum_{t<=g} (1/2)^(t+1)
+    //   = (1 - (g+2)/2^(g+1)) / ((1 - 2^-g) / 2),
+    // and by symmetry the same for loss.
+    QFETCH(int, generation);
+    const ChainDistributions chain = chainDistributions(driftRun(1, 0.5), generation);
+    QCOMPARE(int(chain.size()), generation + 1);
+    const double g = generation;
+    const double expected = (1 - (g + 2) / std::pow(2.0, g + 1)) / ((1 - std::pow(2.0, -g)) / 2);
+    for (Absorption end : {Absorption::Fixation, Absorption::Loss}) {
+        const std::optional<double> mean = chainMeanAbsorptionGeneration(chain, generation, end);
+        QVERIFY(mean);
+        QVERIFY2(std::abs(*mean - expected) < 1e-12, qPrintable(QString::number(*mean, 'g', 17)));
+    }
+}
+
+void SummaryTest::chainMeanOfHandMadeShares()
+{
+    // Fixed shares 0, 0.1, 0.3, 0.3: by generation 1 all fixed at 1; by 2 and
+    // 3, (1 x 0.1 + 2 x 0.2) / 0.3 = 5/3. Nothing fixed by 0, nor a
+    // generation the chain has not reached.
+    const ChainDistributions chain = {{0.5, 0.5, 0}, {0.4, 0.5, 0.1}, {0.3, 0.4, 0.3}, {0.4, 0.3, 0.3}};
+    QVERIFY(!chainMeanAbsorptionGeneration(chain, 0, Absorption::Fixation));
+    QCOMPARE(*chainMeanAbsorptionGeneration(chain, 1, Absorption::Fixation), 1.0);
+    QVERIFY(std::abs(*chainMeanAbsorptionGeneration(chain, 2, Absorption::Fixation) - 5.0 / 3) < 1e-12);
+    QVERIFY(std::abs(*chainMeanAbsorptionGeneration(chain, 3, Absorption::Fixation) - 5.0 / 3) < 1e-12);
+    QVERIFY(!chainMeanAbsorptionGeneration(chain, 4, Absorption::Fixation));
+    QVERIFY(!chainMeanAbsorptionGeneration({}, 0, Absorption::Loss));
+}
+
+void SummaryTest::chainMeanMatchesReplayedLaunch_data()
+{
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<double>("w11");
+    QTest::addColumn<double>("w12");
+    QTest::addColumn<int>("generation");
+    QTest::newRow("Buri: N = 16, neutral") << 16 << 0.5 << 1.0 << 1.0 << 19;
+    QTest::newRow("N = 10, fitnesses 1.2, 1.1, 1") << 10 << 0.5 << 1.2 << 1.1 << 30;
+}
+
+void SummaryTest::chainMeanMatchesReplayedLaunch()
+{
+    // 1000 replayed histories: the measured mean generation of fixation (and
+    // of loss) among those fixed (lost) by g lies within 4 standard errors
+    // s / sqrt(count) of the chain's.
+    QFETCH(int, effectif);
+    QFETCH(double, f0);
+    QFETCH(double, w11);
+    QFETCH(double, w12);
+    QFETCH(int, generation);
+    const Forces forces{w11, w12, 1, 0, 0};
+    const LaunchHistory launch = replayedLaunch(1000, generation, effectif, f0, forces, 1955);
+    const ChainDistributions chain = chainDistributions(launch.run, generation);
+    for (const double end : {1.0, 0.0}) {
+        double sum = 0, squares = 0;
+        int count = 0;
+        for (int i = 0; i < launch.trajectories.populations(); ++i)
+            for (int g = 0; g <= generation; ++g)
+                if (launch.trajectories.at(i, g) == end) {
+                    sum += g;
+                    squares += double(g) * g;
+                    ++count;
+                    break;
+                }
+        QVERIFY(count > 30);
+        const double mean = sum / count, sd = std::sqrt((squares - count * mean * mean) / (count - 1));
+        const std::optional<double> chainMean = chainMeanAbsorptionGeneration(
+            chain, generation, end == 1.0 ? Absorption::Fixation : Absorption::Loss);
+        QVERIFY(chainMean);
+        QVERIFY2(std::abs(mean - *chainMean) < 4 * sd / std::sqrt(count),
+                 qPrintable(QStringLiteral("measured %1 over %2, chain %3").arg(mean).arg(count).arg(*chainMean)));
+        // The summary measures the same thing.
+        const PopulationSummary s = summarizePopulations(launch.trajectories, generation);
+        QCOMPARE(end == 1.0 ? s.meanFixationGeneration : s.meanLossGeneration, mean);
+    }
+}
+
+void SummaryTest::chainHeterozygosityFollowsWright()
+{
+    // Neutral drift: E[2pq] falls by (1 - 1/2N) each generation (Wright 1931).
+    const ChainDistributions chain = chainDistributions(driftRun(10, 0.3), 40);
+    for (int g : {0, 1, 5, 40}) {
+        const double wright = expectedHeterozygosity(2 * 0.3 * 0.7, 10, g);
+        QVERIFY2(std::abs(chainMeanHeterozygosity(chain[size_t(g)]) - wright) < 1e-9, qPrintable(QString::number(g)));
+    }
+}
+
+void SummaryTest::decimals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("comma") << 11.25 << 2 << "11,25";
+    QTest::newRow("rounded") << 2.77258 << 1 << "2,8";
+    QTest::newRow("no decimals") << 19.0 << 0 << "19";
+    QTest::newRow("negative zero") << -0.01 << 1 << "0,0";
+    QTest::newRow("negative") << -1.5 << 1 << "-1,5";
+}
+
+void SummaryTest::decimals()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QTEST(QString::fromStdString(decimalText(value, decimals)), "text");
+}
+
+void SummaryTest::tableRows_data()
+{
+    QTest::addColumn<double>("w11");
+    QTest::addColumn<double>("mu12");
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<QStringList>("rows");  // label|measured|calculated for each row
+    const QString none = QStringLiteral("—");
+    // By hand, for one diploid at 1/2: the chain at generation 2 holds 3/8
+    // fixed, 3/8 lost, 1/4 at one copy (2pq 1/8); its mean fixation
+    // generation is (1/4 + 2/8) / (3/8) = 4/3; Kimura–Ohta's is 4 ln 2.
+    // Measured: fixed at 1; lost at 2 and 1; 2pq (0 + 0 + 1/2 + 0) / 4.
+    QTest::newRow("neutral, exact chain")
+        << 1.0 << 0.0 << 1 << 2
+        << QStringList{"'A' fixé|1 (25,0 %)|37,5 %",
+                       "'A' perdu|2 (50,0 %)|37,5 %",
+                       "'A' encore présent|1 (25,0 %)|25,0 %",
+                       "Génération moyenne de fixation|1,0|1,3",
+                       "Génération moyenne de perte|1,5|1,3",
+                       "'A' fixé à terme (chaîne exacte)|—|50,0 %",
+                       "Génération moyenne de fixation à terme (Kimura–Ohta)|—|2,8",
+                       "Génération moyenne de perte à terme (Kimura–Ohta)|—|2,8",
+                       "Hétérozygotie moyenne 2pq|0,125|0,125"};
+    // Nothing fixed nor lost at generation 0: no mean over nothing.
+    QTest::newRow("generation 0") << 1.0 << 0.0 << 1 << 0
+                                  << QStringList{"'A' fixé|0 (0,0 %)|0,0 %", "'A' perdu|0 (0,0 %)|0,0 %",
+                                                 "'A' encore présent|4 (100,0 %)|100,0 %",
+                                                 "Génération moyenne de fixation|—|—",
+                                                 "Génération moyenne de perte|—|—",
+                                                 "'A' fixé à terme (chaîne exacte)|—|50,0 %",
+                                                 "Génération moyenne de fixation à terme (Kimura–Ohta)|—|2,8",
+                                                 "Génération moyenne de perte à terme (Kimura–Ohta)|—|2,8",
+                                                 "Hétérozygotie moyenne 2pq|0,500|0,500"};
+    // Selection: Kimura–Ohta is for neutral drift only; the outlook given is Kimura's.
+    QTest::newRow("selection") << 2.0 << 0.0 << 1 << 2
+                               << QStringList{{}, {}, {}, {}, {},
+                                              "'A' fixé à terme (approximation de Kimura)|—|80,0 %",
+                                              "Génération moyenne de fixation à terme (Kimura–Ohta)|—|—",
+                                              "Génération moyenne de perte à terme (Kimura–Ohta)|—|—", {}};
+    // Mutation: the ends do not absorb, so the chain gives no mean and nothing is fixed for ever.
+    QTest::newRow("mutation") << 1.0 << 0.01 << 1 << 2
+                              << QStringList{{}, {}, {}, "Génération moyenne de fixation|1,0|—",
+                                             "Génération moyenne de perte|1,5|—", "'A' fixé à terme|—|—",
+                                             "Génération moyenne de fixation à terme (Kimura–Ohta)|—|—", {}, {}};
+    // Too large for the chain: the measure stands alone, but for Wright's 2pq.
+    QTest::newRow("no chain") << 1.0 << 0.0 << 501 << 2
+                              << QStringList{"'A' fixé|1 (25,0 %)|—", {}, {}, "Génération moyenne de fixation|1,0|—",
+                                             {}, {}, {}, {}, "Hétérozygotie moyenne 2pq|0,125|0,499"};
+}
+
+void SummaryTest::tableRows()
+{
+    QFETCH(double, w11);
+    QFETCH(double, mu12);
+    QFETCH(int, effectif);
+    QFETCH(int, generation);
+    QFETCH(QStringList, rows);
+    const Forces forces{w11, 1, 1, mu12, 0};
+    const LaunchHistory launch = handMadeLaunch(forces, effectif);
+    const ChainDistributions chain = chainDistributions(launch.run, 2);
+    std::optional<FixationOutlook> outlook;
+    if (mu12 == 0)
+        outlook = w11 == 1 ? FixationOutlook{0.5, true} : FixationOutlook{0.8, false};
+    const SummaryTable table = summaryTable({launch, generation, &chain, outlook});
+    QCOMPARE(table.heading, "À la génération " + std::to_string(generation));
+    QCOMPARE(QString::fromStdString(table.title),
+             QStringLiteral("Bilan de 4 populations (N = %1, f0 = 50\u00a0%)").arg(effectif));
+    QCOMPARE(table.rows.size(), size_t(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        QCOMPARE(table.rows[size_t(r)].expert, r >= 3);
+        QVERIFY(!table.rows[size_t(r)].sentence.empty());
+        if (!rows[r].isEmpty())
+            QCOMPARE(cellsOf(table.rows[size_t(r)]).join(QLatin1Char('|')).replace(QChar(0xa0), QLatin1Char(' ')),
+                     rows[r]);
+    }
+}
+
+void SummaryTest::descriptionSaysWhatIsShown()
+{
+    const LaunchHistory launch = handMadeLaunch();
+    const ChainDistributions chain = chainDistributions(launch.run, 2);
+    const SummaryTable table = summaryTable({launch, 2, &chain, FixationOutlook{0.5, true}});
+    QString plain = QString::fromStdString(summaryDescription(table, false));
+    QCOMPARE(plain.replace(QChar(0xa0), QLatin1Char(' ')),
+             QStringLiteral("Bilan de 4 populations (N = 1, f0 = 50 %). À la génération 2 : "
+                            "'A' fixé : mesuré 1 (25,0 %), calculé 37,5 %. "
+                            "Dans ces populations, il ne reste que l'allèle 'A'. "
+                            "'A' perdu : mesuré 2 (50,0 %), calculé 37,5 %. L'allèle 'A' a disparu de ces populations. "
+                            "'A' encore présent : mesuré 1 (25,0 %), calculé 25,0 %. "
+                            "Dans ces populations, 'A' et 'a' sont encore là tous les deux. "
+                            "Calculé : ce que la chaîne de Markov exacte du modèle attend à la même génération."));
+    const QString details = QString::fromStdString(summaryDescription(table, true));
+    for (const SummaryRow &row : table.rows)
+        QVERIFY(details.contains(QString::fromStdString(row.label + "\u00a0: mesuré ")) &&
+                details.contains(QString::fromStdString(row.sentence)));
+    QVERIFY(details.contains(QStringLiteral("'A' fixé à terme (chaîne exacte)\u00a0: mesuré aucune valeur, calculé 50,0")));
+    QVERIFY(!details.contains(QStringLiteral("—")));
+}
+
+void SummaryTest::roundTicks_data()
+{
+    QTest::addColumn<double>("top");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QList<double>>("ticks");
+    QTest::newRow("19 generations") << 19.0 << true << QList<double>{0, 5, 10, 15};
+    QTest::newRow("100 generations") << 100.0 << true << QList<double>{0, 20, 40, 60, 80, 100};
+    QTest::newRow("1000 populations in one bar") << 1060.0 << true << QList<double>{0, 250, 500, 750, 1000};
+    QTest::newRow("two populations") << 2.12 << true << QList<double>{0, 1, 2};
+    QTest::newRow("one generation") << 1.0 << true << QList<double>{0, 1};
+    QTest::newRow("share") << 1.0 << false << QList<double>{0, 0.2, 0.4, 0.6000000000000001, 0.8, 1};
+}
+
+void SummaryTest::roundTicks()
+{
+    QFETCH(double, top);
+    QFETCH(bool, whole);
+    QFETCH(QList<double>, ticks);
+    const std::vector<double> got = ::roundTicks(top, whole);
+    QCOMPARE(QList<double>(got.begin(), got.end()), ticks);
+}
+
+void SummaryTest::everyTextWhole_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<bool>("details");
+    QTest::addColumn<QSizeF>("area");  // the table's share of the view
+    QTest::addColumn<int>("pixels");   // the view's font
+    QTest::addColumn<bool>("fits");    // expected to fit that height
+    for (bool selection : {false, true})
+        for (bool details : {false, true}) {
+            const char *forces = selection ? "selection" : "neutral";
+            const char *shown = details ? "details" : "plain";
+            QTest::addRow("saved, %s, %s", forces, shown) << selection << details << QSizeF(480, 420 - 16) << 14 << true;
+            QTest::addRow("smallest window, %s, %s", forces, shown)
+                << selection << details << QSizeF(280, 252 - 16) << 11 << !details;
+        }
+}
+
+void SummaryTest::everyTextWhole()
+{
+    // Every label, value and sentence lies whole inside its box, and the
+    // boxes inside the table's area: the saved image never cuts a word.
+    QFETCH(bool, selection);
+    QFETCH(bool, details);
+    QFETCH(QSizeF, area);
+    QFETCH(int, pixels);
+    QFETCH(bool, fits);
+    const LaunchHistory launch = replayedLaunch(107, 19, 16, 0.5, Forces{selection ? 1.2 : 1, selection ? 1.1 : 1, 1, 0, 0}, 7);
+    const ChainDistributions chain = chainDistributions(launch.run, 19);
+    const SummaryTable table =
+        summaryTable({launch, 19, &chain, FixationOutlook{0.5, !selection}});
+    QImage device(10, 10, QImage::Format_RGB32);
+    QFont font;
+    font.setPixelSize(pixels);
+    const SummaryTableLayout layout = layoutSummaryTable(table, details, area.width(), area.height(), font, &device);
+    if (fits)
+        QVERIFY2(layout.height <= area.height(), qPrintable(QString::number(layout.height)));
+    int shown = 0;
+    for (const SummaryTableLayout::Text &t : layout.texts) {
+        const QFontMetricsF fm(layout.fontOf(t.style), &device);
+        const QRectF needed = fm.boundingRect(t.rect, t.flags, t.text);
+        QVERIFY2(t.rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(needed),
+                 qPrintable(QStringLiteral("%1: needs %2 wide, has %3").arg(t.text).arg(needed.width()).arg(t.rect.width())));
+        QVERIFY2(t.rect.left() >= 0 && t.rect.right() <= area.width() + 0.5, qPrintable(t.text));
+        shown += t.style == SummaryTableLayout::Style::Cell ? 1 : 0;
+    }
+    size_t rows = 0;
+    for (const SummaryRow &row : table.rows)
+        rows += !row.expert || details;
+    QCOMPARE(size_t(shown), 3 * rows);
+}
+
+void SummaryTest::windowDescribesAndShowsDetails()
+{
+    // The view is a chart named and described from the table shown; the
+    // slider and "Détails" change the description, the drawing and the
+    // image copied.
+    auto launch = std::make_shared<const LaunchHistory>(replayedLaunch(107, 19, 16, 0.5, Forces{}, 11));
+    RecordingDialogs dialogs;
+    SummaryWindow window(launch, 19, FixationOutlook{0.5, true}, &dialogs);
+    QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
+    QVERIFY(view);
+    QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(view);
+    QCOMPARE(chart->role(), QAccessible::Chart);
+    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Bilan des populations à la génération 19"));
+    const ChainDistributions chain = chainDistributions(launch->run, 19);
+    const auto expected = [&](int g, bool details) {
+        return QString::fromStdString(
+            summaryDescription(summaryTable({*launch, g, &chain, FixationOutlook{0.5, true}}), details));
+    };
+    QCOMPARE(chart->text(QAccessible::Description), expected(19, false));
+    const QImage plain = window.image();
+
+    window.setGeneration(7);
+    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Bilan des populations à la génération 7"));
+    QCOMPARE(chart->text(QAccessible::Description), expected(7, false));
+
+    const QList<QPushButton *> buttons = window.findChildren<QPushButton *>();
+    const auto details = std::find_if(buttons.begin(), buttons.end(),
+                                      [](QPushButton *b) { return b->text() == QStringLiteral("Détails"); });
+    QVERIFY(details != buttons.end());
+    QVERIFY((*details)->isCheckable());
+    (*details)->click();
+    QVERIFY(window.details());
+    QCOMPARE(chart->text(QAccessible::Description), expected(7, true));
+    window.setGeneration(19);
+    QVERIFY(window.image() != plain);
+    window.setDetails(false);
+    QVERIFY(!(*details)->isChecked());
+    QCOMPARE(window.image(), plain);
+}
+
+QTEST_MAIN(SummaryTest)
+#include "tst_summary.moc"
