@@ -59,6 +59,13 @@ DriftTally DriftTrajectories::tallyAt(int generation) const
     return tally;
 }
 
+namespace {
+
+// How many times the threads of a launch meet, at most.
+constexpr int kStepsPerLaunch = 10;
+
+} // namespace
+
 int launchThreads(int populations)
 {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -74,27 +81,47 @@ std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std:
     for (int i = 0; i < plan.populations; ++i)
         trajectories.setRecord(i, 0, {plan.f0});
     const lcg::Kernel kernel = lcg::bestKernel();
-    // Step g draws generation g + 1 of population i from its record of
-    // generation g and its own seed: whichever thread draws it, and however
-    // often, the same frequency.
+    // Generations a step draws. Nothing acts between two generations yet, so
+    // by default a step draws a tenth of the history: the threads meet ten
+    // times, not at every generation, which costs more than a generation of
+    // binomial draws, and a launch still shows its progress and stops when
+    // asked. A force acting between generations (migration, a size schedule)
+    // asks for 1.
+    const int perStep = plan.generationsPerStep > 0
+                            ? plan.generationsPerStep
+                            : std::max(1, (plan.generations + kStepsPerLaunch - 1) / kStepsPerLaunch);
+    const int steps = (plan.generations + perStep - 1) / perStep;
+    // Step k draws generations k·perStep + 1 onwards of population i from its
+    // record of generation k·perStep and its own seeds: whichever thread draws
+    // them, and however often, the same frequencies.
     const StepWork advance = [&](int step, int i, ItemCommit &commit) {
-        const GenerationDraw drawn =
-            drawNextGeneration(kernel, plan.effectif, plan.forces, trajectories.at(i, step),
-                               seeds[size_t(i) * size_t(plan.generations) + size_t(step)]);
-        commit([&] { trajectories.setRecord(i, step + 1, {drawnFrequency(drawn, plan.effectif)}); });
+        const int first = step * perStep;
+        const int count = std::min(perStep, plan.generations - first);
+        double drawn[CurveStore::kColumns];
+        double p = trajectories.at(i, first);
+        for (int g = 0; g < count; ++g) {
+            const uint32_t seed = seeds[size_t(i) * size_t(plan.generations) + size_t(first + g)];
+            p = drawnFrequency(drawNextGeneration(kernel, plan.effectif, plan.forces, p, seed), plan.effectif);
+            drawn[g] = p;
+        }
+        commit([&] {
+            for (int g = 0; g < count; ++g)
+                trajectories.setRecord(i, first + g + 1, {drawn[g]});
+        });
     };
-    // Runs alone between two generations: every population has drawn
-    // generation step + 1 and none has begun the next. What acts between
-    // populations (migration) or on all of them at once (a size changing with
-    // the generation) belongs here, rewriting the records of generation
-    // step + 1 that the next draws start from.
+    // Runs alone between two steps: every population has drawn the step's
+    // generations and none has begun the next. What acts between populations
+    // (migration) or on all of them at once (a size changing with the
+    // generation) belongs here, with one generation a step, rewriting the
+    // records the next draws start from.
     const AfterStep betweenGenerations = [&](int step) {
         if (!control)
             return true;
-        control->populationsDone = int(int64_t(step + 1) * plan.populations / plan.generations);
+        const int done = std::min(plan.generations, (step + 1) * perStep);
+        control->populationsDone = int(int64_t(done) * plan.populations / plan.generations);
         return !control->cancel;
     };
-    runInSteps(plan.generations, plan.populations, threads, advance, betweenGenerations);
+    runInSteps(steps, plan.populations, threads, advance, betweenGenerations);
     if (control && control->cancel)
         return std::nullopt;
     for (int i = 0; i < plan.populations; ++i)

@@ -48,6 +48,9 @@ struct DriftPlan {
     int effectif = 1;
     double f0 = 0.5;
     Forces forces;  // selection and mutation before each generation's draw
+    // Generations the populations draw between two meetings of the threads:
+    // 1 once something acts between generations; 0 lets the launch choose.
+    int generationsPerStep = 0;
 };
 
 // What a launch keeps of one population at one generation. Further fields

@@ -316,14 +316,15 @@ void TestDriftPopulations::steppedLaunchIsEachHistoryAlone_data()
 
 void TestDriftPopulations::steppedLaunchIsEachHistoryAlone()
 {
-    // All populations advance a generation at a time on 1, 2 or 4 threads;
-    // each history is, bit for bit, the one drawn alone from its own seeds.
+    // All populations advance together on 1, 2 or 4 threads, one generation
+    // or a tenth of the history at a time; each history is, bit for bit, the
+    // one drawn alone from its own seeds.
     QFETCH(int, effectif);
     QFETCH(bool, forces);
     QFETCH(int, populations);
     constexpr int generations = 60;
-    const DriftPlan plan{populations, generations, effectif, effectif == 16 ? 0.5 : 0.3,
-                         forces ? Forces{1, 0.98, 0.96, 1e-4, 1e-4} : Forces{}};
+    DriftPlan plan{populations, generations, effectif, effectif == 16 ? 0.5 : 0.3,
+                   forces ? Forces{1, 0.98, 0.96, 1e-4, 1e-4} : Forces{}};
     RandomSource random(replayClock(77));
     const std::vector<uint32_t> seeds = launchSeeds(random, populations, generations);
     DriftTrajectories alone(populations, generations);
@@ -331,11 +332,13 @@ void TestDriftPopulations::steppedLaunchIsEachHistoryAlone()
         alone.result(i) = driftTrajectory(lcg::bestKernel(), generations, plan.effectif, plan.f0, plan.forces,
                                           seeds.data() + size_t(i) * generations, alone.curve(i));
     QTEST(digestOf(alone), "digest");
-    for (int threads : {1, 2, 4}) {
+    for (const auto &[threads, perStep] : {std::pair{1, 0}, {2, 0}, {4, 0}, {1, 1}, {2, 1}, {4, 1}}) {
+        plan.generationsPerStep = perStep;
         const std::optional<DriftTrajectories> launch = computeLaunch(plan, seeds, threads);
         QVERIFY(launch);
         for (int i = 0; i < populations; ++i) {
-            const QByteArray where = QByteArray::number(threads) + " threads, population " + QByteArray::number(i);
+            const QByteArray where = QByteArray::number(threads) + " threads, " + QByteArray::number(perStep)
+                                     + " generations a step, population " + QByteArray::number(i);
             for (int g = 0; g <= generations; ++g)
                 QVERIFY2(launch->at(i, g) == alone.at(i, g) && launch->record(i, g).frequency == alone.at(i, g),
                          where + ", generation " + QByteArray::number(g));
