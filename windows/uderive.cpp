@@ -8,6 +8,7 @@
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
+#include "seedclock.h"
 #include "launchprogress.h"
 #include "summarywindow.h"
 
@@ -96,8 +97,9 @@ void publishGenotypes(Panel &results, double p, const char *n11, const char *n12
     results.SetVariable(QLatin1String(n22), PanelNumber(genotypes.f22));
 }
 
-// Written for a launch of several populations, emptied (when shown) otherwise.
-const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent"};
+// Written for a launch of several populations (the seed: for a launch with
+// one), emptied (when shown) otherwise.
+const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent", "graine"};
 
 } // namespace
 
@@ -107,6 +109,7 @@ Scenario TFormDerive::scenario() const
     read.forces = forces;
     read.effectif = effectif;
     read.populations = nbpop;
+    read.seed = graine;
     return read;
 }
 
@@ -144,6 +147,7 @@ void TFormDerive::affichecourbeClick()
     forces.w12 = readOptionalFloat(QStringLiteral("w12"), 1);
     forces.w22 = readOptionalFloat(QStringLiteral("w22"), 1);
     readMutationRates(forces);
+    graine = seedFromText(controls().GetVariable(QStringLiteral("graine")).toStdString());
 
     if (!store.raz) {
         if (refuse(validate(scenario())))
@@ -208,8 +212,10 @@ bool TFormDerive::launch()
         const QScopedValueRollback<LaunchControl *> computing(control_, &control);
         // No run, option or reset can start behind the launch.
         const DisabledItems busy(Affichage1);
-        // Every clock reading of the launch, here, in launch order.
-        const std::vector<uint32_t> seeds = launchSeeds(random_, plan.populations, plan.generations);
+        // Every clock reading of the launch, here, in launch order; with a
+        // seed, the readings it stands for, and the clock is not read.
+        const std::vector<uint32_t> seeds = graine ? seededLaunchSeeds(uint32_t(*graine), plan.populations, plan.generations)
+                                                   : launchSeeds(random_, plan.populations, plan.generations);
         if (!control.cancel)
             histories = computeWhilePainting(this, plan, seeds, control);
     }
@@ -240,6 +246,8 @@ bool TFormDerive::launch()
         fixation = eventualFixation(forces, effectif, f0);
     results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(fixation->probability) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
+    if (graine)
+        results().SetVariable(QStringLiteral("graine"), QString::number(*graine));
     if (nbpop > 1) {
         // What the graph ends on: the last displayed generation.
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
