@@ -97,7 +97,9 @@ ScenarioFileRead parseScenarioFile(const QByteArray &raw)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return refused(QStringLiteral("ce n'est pas un document JSON correct (erreur %1).").arg(placeOf(bytes, error.offset)));
+        // Qt points just past the character it stopped at.
+        return refused(QStringLiteral("ce n'est pas un document JSON correct (erreur %1).")
+                           .arg(placeOf(bytes, std::max(0, error.offset - 1))));
     if (!document.isObject())
         return refused(QStringLiteral("le document doit être un objet JSON, entre accolades { }."));
     const QJsonObject root = document.object();
