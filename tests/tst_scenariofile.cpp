@@ -84,6 +84,7 @@ private slots:
     void savedThenOpenedGivesTheSame();
     void fileForTheOtherWindowSwitchesFirst();
     void droppedFileIsOpened();
+    void fileNamedAtStart();
     void everyExampleRuns();
 };
 
@@ -295,6 +296,29 @@ void ScenarioFileTest::droppedFileIsOpened()
         QCoreApplication::sendEvent(&w.drift, &drop);
     }
     QTRY_COMPARE(w.driftControls.values.value("effectif"), QStringLiteral("33"));
+}
+
+// The command line's file names the first window shown and fills it; a
+// refused one is told in the first window that appears.
+void ScenarioFileTest::fileNamedAtStart()
+{
+    QTemporaryDir folder;
+    {
+        Windows w;
+        w.session.openAtStart(write(folder, "depart.bralune", driftFile(R"("effectif": "21")")));
+        QCOMPARE(w.tag, 2);
+        emit w.drift.activated();
+        QTRY_COMPARE(w.driftControls.values.value("effectif"), QStringLiteral("21"));
+    }
+    {
+        Windows w;
+        const QString path = write(folder, "faux.bralune", "{");
+        w.session.openAtStart(path);
+        QCOMPARE(w.tag, 1);
+        emit w.selection.activated();
+        QTRY_COMPARE(w.dialogs.warnings.size(), 1);
+        QVERIFY(w.dialogs.warnings.constFirst().startsWith(scenarioRefusedMessage(path, QString())));
+    }
 }
 
 // Every shipped example reads, validates and runs in its window, and says
