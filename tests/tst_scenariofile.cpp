@@ -86,6 +86,7 @@ private slots:
     void droppedFileIsOpened();
     void fileNamedAtStart();
     void everyExampleRuns();
+    void seededExampleGivesTheKnownCsv();
 };
 
 void ScenarioFileTest::refusedFilesChangeNothing_data()
@@ -360,6 +361,26 @@ void ScenarioFileTest::everyExampleRuns()
     for (const char *title : {"L'expérience de Buri (1956)", "Drépanocytose et paludisme", "La phalène du bouleau",
                               "Une nouvelle mutation", "Un allèle avantageux perdu", "Équilibre mutation–sélection"})
         QVERIFY2(titles.contains(QString::fromUtf8(title)), title);
+}
+
+// The Buri example with seed 4821 exports the very CSV that the models alone
+// wrote on Linux and, cross-built for Windows, under Wine (both sha256 e9beb91e…),
+// whatever the kernel: a change of the seed's mixing or of the draws shows here.
+void ScenarioFileTest::seededExampleGivesTheKnownCsv()
+{
+    Windows w;
+    const ScenarioFileRead read = readScenarioFile(QStringLiteral(BRALUNE_SOURCE_DIR "/exemples/01-buri.bralune"));
+    QVERIFY(read.file);
+    ScenarioFile file = *read.file;
+    file.valeurs.append({QStringLiteral("graine"), QStringLiteral("4821")});
+    QTemporaryDir folder;
+    QVERIFY(w.session.open(w.drift, write(folder, "buri-4821.bralune", scenarioFileText(file))));
+    const QString csv = folder.filePath("buri.csv");
+    QVERIFY(w.drift.exportCurvesTo(csv));
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(exported.readAll(), QCryptographicHash::Sha256).toHex(),
+             QByteArray("e9beb91e5b6b1027bc0df4b0475ea8b122c053568aa465cf08bcba1b2fcc6925"));
 }
 
 QTEST_MAIN(ScenarioFileTest)
