@@ -55,15 +55,6 @@ QStringList wrapped(const Canvas &canvas, const QString &text, int width, int ma
     return lines;
 }
 
-// Memory rows the graph draws in gray.
-int rememberedCurves(const CurveStore &store)
-{
-    int n = 0;
-    for (int r = 1; r <= CurveStore::kMemoryRows; ++r)
-        n += store.holdsCurve(r) && !store.raz;
-    return n;
-}
-
 // One legend entry at (x, y): a line sample, then its label. Returns the x after it.
 int drawLegendEntry(Canvas &canvas, int x, int y, int lineHeight, QColor colour, int width, const QString &label)
 {
@@ -125,8 +116,7 @@ void drawFigure(Canvas &canvas, QSize figureSize, const FigureInput &input)
     canvas.Pen.Style = psSolid;
     int x = drawLegendEntry(canvas, kPadding, y, lineHeight, style.newestColor, style.thickLine ? 2 : 1,
                             input.newestLabel);
-    // The newest run has its own memory row: earlier runs exist from the second one.
-    if (style.severalCurves && rememberedCurves(input.store) > 1)
+    if (style.severalCurves && input.store.earlierCurves() > 0)
         x = drawLegendEntry(canvas, x, y, lineHeight, clGray, 1, input.earlierLabel);
     if (!input.theory.empty())
         drawLegendEntry(canvas, x, y, lineHeight, kTheoryColor, 1, QStringLiteral("théorie"));

@@ -1,6 +1,7 @@
 #include "curvedescription.h"
 
-#include <charconv>
+#include "decimaltext.h"
+
 #include <cmath>
 
 namespace {
@@ -8,19 +9,7 @@ namespace {
 // A frequency as a French percentage with at most one decimal: "50 %", "73,5 %".
 std::string percent(double frequency)
 {
-    // Whatever the process locale says: the comma is put in below.
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, std::round(frequency * 1000.0) / 10.0,
-                                       std::chars_format::fixed, 1);
-    std::string number(text, written.ptr);
-    if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0)
-        number.resize(number.size() - 2);
-    for (char &c : number)
-        if (c == '.')
-            c = ',';
-    if (number == "-0")
-        number = "0";
-    return number + "\u00a0%";
+    return shortDecimalText(std::round(frequency * 1000.0) / 10.0, 1) + "\u00a0%";
 }
 
 std::string generation(int g)

@@ -28,3 +28,13 @@ void CurveStore::emptyMemory()
         courbes[r][0] = kEmptyMark;
     numcourbe = 1;
 }
+
+int CurveStore::earlierCurves() const
+{
+    if (raz)
+        return 0;
+    int held = 0;
+    for (int r = 1; r <= kMemoryRows; ++r)
+        held += holdsCurve(r);
+    return held > 0 ? held - 1 : 0;
+}

@@ -32,4 +32,7 @@ struct CurveStore {
     int lastDrawnColumn(int r, int nbgen) const { return nbgen < lastGeneration[r] ? nbgen : lastGeneration[r]; }
     // True when memory row r (1..10) holds a curve.
     bool holdsCurve(int r) const { return courbes[r][0] != kEmptyMark; }
+    // The gray curves drawn behind the newest one: the memory rows holding a
+    // curve, less the newest run's own row; none while a reset is pending.
+    int earlierCurves() const;
 };

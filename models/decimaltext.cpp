@@ -16,6 +16,18 @@ std::string decimalText(double value, int decimals)
     return number;
 }
 
+std::string shortDecimalText(double value, int decimals)
+{
+    std::string number = decimalText(value, decimals);
+    if (number.find(',') != std::string::npos) {
+        while (number.back() == '0')
+            number.pop_back();
+        if (number.back() == ',')
+            number.pop_back();
+    }
+    return number;
+}
+
 std::string percentText(double share)
 {
     return decimalText(100 * share, 1) + "\u00a0%";

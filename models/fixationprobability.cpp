@@ -1,10 +1,11 @@
 #include "fixationprobability.h"
 
+#include "decimaltext.h"
+
 #include "wrightfisherchain.h"
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -159,6 +160,13 @@ FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0)
     return outlook;
 }
 
+std::optional<FixationOutlook> statedFixation(const Scenario &scenario)
+{
+    if (!scenario.forces.withoutMutation())
+        return std::nullopt;
+    return eventualFixation(scenario.forces, scenario.effectif, scenario.f0);
+}
+
 DriftForecast driftForecast(const Forces &forces, int effectif, double f0, int generation)
 {
     DriftForecast forecast;
@@ -185,23 +193,6 @@ std::string forecastSentence(const DriftForecast &forecast, const std::string &a
 
 namespace {
 
-// v with `decimals` decimals, a comma, no trailing zeros.
-std::string decimalComma(double v, int decimals)
-{
-    // to_chars, as the process locale may write a comma already.
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr;
-    std::string s(text, end);
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
-
 // Decimals that show two significant digits of a share below 1 (in percent).
 int decimalsForSmall(double percent)
 {
@@ -222,8 +213,8 @@ std::string frenchPercent(double probability)
     if (100 - percent < 0.001)
         return "plus de 99,999";
     if (percent < 1)
-        return decimalComma(percent, decimalsForSmall(percent));
+        return shortDecimalText(percent, decimalsForSmall(percent));
     if (percent > 99)
-        return decimalComma(percent, decimalsForSmall(100 - percent));
-    return decimalComma(percent, 1);
+        return shortDecimalText(percent, decimalsForSmall(100 - percent));
+    return shortDecimalText(percent, 1);
 }

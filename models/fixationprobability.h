@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forces.h"
+#include "scenario.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct FixationOutlook {
     bool exact = false;  // the chain's absorption probability, not Kimura's approximation
 };
 FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0);
+// The eventual fixation of a drift scenario where the program states one:
+// without mutation only (with it, neither allele stays fixed for good).
+std::optional<FixationOutlook> statedFixation(const Scenario &scenario);
 
 // What theory says of a launch's populations, beside their tally: the shares
 // fixed and lost at the generation shown, where the exact chain exists, and

@@ -13,6 +13,7 @@
 #include "ulanceur.h"
 #include "uprincipale.h"
 #include "valuestable.h"
+#include "windowaccess.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -347,13 +348,13 @@ void AccessibilityTest::keyboardOnlyLesson()
         [&] {
             // The table: all of it copied, then closed with Échap.
             press(Qt::Key_T, Qt::ControlModifier);
-            QVERIFY(selection.valuesTable() && selection.valuesTable()->isVisible());
-            QTRY_COMPARE(QApplication::focusWidget(), selection.valuesTable()->table());
+            QVERIFY(selection.access().valuesTable() && selection.access().valuesTable()->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), selection.access().valuesTable()->table());
             press(Qt::Key_A, Qt::ControlModifier);
             press(Qt::Key_C, Qt::ControlModifier);
             clipboard = QGuiApplication::clipboard()->text();
             press(Qt::Key_Escape);
-            QVERIFY(!selection.valuesTable()->isVisible());
+            QVERIFY(!selection.access().valuesTable()->isVisible());
         },
         [&] {
             QVERIFY(clipboard.startsWith(QStringLiteral("génération\tSélection naturelle — allèles A et a, f0 = 0,3")));
@@ -485,7 +486,7 @@ void AccessibilityTest::tableHoldsTheStoredValues()
     window.FlashBut->SetVariable(QStringLiteral("nbgen"), QStringLiteral("150"));
     window.Construirelacourbe1Click();
     window.Tableaudesvaleurs1->trigger();
-    ValuesTableDialog *dialog = window.valuesTable();
+    ValuesTableDialog *dialog = window.access().valuesTable();
     QVERIFY(dialog && dialog->isVisible());
     const CurveTableModel &model = *dialog->model();
     const std::vector<int> rows = rowsInOrderMade(window.store);

@@ -27,6 +27,8 @@ private slots:
     void twelveRunsWrapAround();
     void emptyingMarksRowsAndKeepsRowZero();
     void startingAtMinusOneLooksEmpty();
+    void earlierCurvesLeaveOutTheNewest_data();
+    void earlierCurvesLeaveOutTheNewest();
     void checks_data();
     void checks();
     void equalFitnessKeepsHalf();
@@ -79,6 +81,35 @@ void CurveStoreTest::startingAtMinusOneLooksEmpty()
     QVERIFY(store.holdsCurve(1));  // 0.0 is a curve; only -1.0 marks empty
     store.startCurve(-1.0);
     QVERIFY(!store.holdsCurve(1));
+}
+
+void CurveStoreTest::earlierCurvesLeaveOutTheNewest_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("resetPending");
+    QTest::addColumn<int>("earlier");
+    QTest::newRow("no run") << 0 << false << 0;
+    QTest::newRow("one run: no gray curve") << 1 << false << 0;
+    QTest::newRow("three runs") << 3 << false << 2;
+    QTest::newRow("memory full") << 10 << false << 9;
+    QTest::newRow("wrapped around") << 14 << false << 9;
+    QTest::newRow("reset pending hides them") << 3 << true << 0;
+}
+
+void CurveStoreTest::earlierCurvesLeaveOutTheNewest()
+{
+    QFETCH(int, runs);
+    QFETCH(bool, resetPending);
+    QFETCH(int, earlier);
+    CurveStore store;
+    store.emptyMemory();
+    store.raz = false;
+    for (int run = 0; run < runs; ++run) {
+        store.startCurve(0.5);
+        store.advance();
+    }
+    store.raz = resetPending;
+    QCOMPARE(store.earlierCurves(), earlier);
 }
 
 void CurveStoreTest::checks_data()

@@ -4,6 +4,7 @@
 #include "panellaunch.h"
 #include "driftrun.h"
 #include "figure.h"
+#include "graphexport.h"
 #include "printedgraph.h"
 #include "canvas.h"
 #include "drawingsurface.h"
@@ -342,8 +343,8 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
         QVERIFY2(many.result(name) == single.result(name), name);
     // Each population's row keeps its own run, loss included, for the CSV headers and captions.
     for (int r : {0, 9, 10, 1}) {
-        const RunRecord *a = many.window.runs.rows[r] ? &*many.window.runs.rows[r] : nullptr;
-        const RunRecord *b = single.window.runs.rows[r] ? &*single.window.runs.rows[r] : nullptr;
+        const RunRecord *a = many.window.runs().rows[r] ? &*many.window.runs().rows[r] : nullptr;
+        const RunRecord *b = single.window.runs().rows[r] ? &*single.window.runs().rows[r] : nullptr;
         QVERIFY2(a && b, qPrintable(QStringLiteral("row %1").arg(r)));
         QCOMPARE(runCaption(*a), runCaption(*b));
     }
@@ -771,7 +772,7 @@ void DriftWindowTest::cancelRecordsNothing()
     d.controls.values.insert("nbpop", "3");
     d.window.affichecourbeClick();
     const CurveStore before = d.window.store;
-    const auto launchBefore = d.window.lastLaunch;
+    const auto launchBefore = d.window.lastLaunch();
     const QStringList writesBefore = d.results.writes;
     const auto resultsBefore = d.results.values;
 
@@ -795,7 +796,7 @@ void DriftWindowTest::cancelRecordsNothing()
     for (int r = 0; r < CurveStore::kRows; ++r)
         for (int g = 0; g < CurveStore::kColumns; ++g)
             QVERIFY(d.window.store.courbes[r][g] == before.courbes[r][g]);
-    QCOMPARE(d.window.lastLaunch, launchBefore);
+    QCOMPARE(d.window.lastLaunch(), launchBefore);
     for (const char *name : {"fi11", "fi12", "fi22", "ff11", "ff12", "ff22"})
         QVERIFY2(!d.results.writes.mid(writesBefore.size()).contains(QLatin1String(name)), name);
     QCOMPARE(d.results.values, resultsBefore);  // the tally and dispa shown again
@@ -854,7 +855,7 @@ void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
     d.set("20", "20", "0.5");
     d.controls.values.insert("nbpop", "107");
     d.window.affichecourbeClick();
-    const DriftTrajectories &t = d.window.lastLaunch->trajectories;
+    const DriftTrajectories &t = d.window.lastLaunch()->trajectories;
     QCOMPARE(t.populations(), 107);
     const DriftTally at20 = t.tallyAt(20);
     QCOMPARE(d.result("nbfixe"), QString::number(at20.fixed));
@@ -893,7 +894,7 @@ void DriftWindowTest::exportAndFigureOfALaunch()
 
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("courbes.csv"));
-    QVERIFY(d.window.exportCurvesTo(file));
+    QVERIFY(d.window.graphExport().exportCurvesTo(file));
     QFile csv(file);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QStringList header = QString::fromUtf8(csv.readLine()).mid(1).trimmed().split(QLatin1Char(';'));
@@ -1148,11 +1149,11 @@ void DriftWindowTest::seedReplaysTheLaunch()
 
     QTemporaryDir folder;
     const QString csvA = folder.filePath("a.csv"), csvB = folder.filePath("b.csv");
-    QVERIFY(d.window.exportCurvesTo(csvA));
+    QVERIFY(d.window.graphExport().exportCurvesTo(csvA));
     d.window.Effacerlescourbesmmorises1Click();
     d.window.store.raz = false;
     d.window.affichecourbeClick();
-    QVERIFY(d.window.exportCurvesTo(csvB));
+    QVERIFY(d.window.graphExport().exportCurvesTo(csvB));
     QCOMPARE(d.result("bilan"), bilan);
     for (int g = 0; g <= 100; ++g)
         QCOMPARE(d.window.store.courbes[0][g], first[size_t(g)]);

@@ -1,6 +1,7 @@
 // Scenario files: what is refused and why, what an opened file does to a
 // window, saving then opening, files dropped on a window, and the shipped examples.
 #include "consigneview.h"
+#include "graphexport.h"
 #include "memorypanel.h"
 #include "recordingdialogs.h"
 #include "scenariofile.h"
@@ -376,7 +377,7 @@ void ScenarioFileTest::seededExampleGivesTheKnownCsv()
     QTemporaryDir folder;
     QVERIFY(w.session.open(w.drift, write(folder, "buri-4821.bralune", scenarioFileText(file))));
     const QString csv = folder.filePath("buri.csv");
-    QVERIFY(w.drift.exportCurvesTo(csv));
+    QVERIFY(w.drift.graphExport().exportCurvesTo(csv));
     QFile exported(csv);
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(exported.readAll(), QCryptographicHash::Sha256).toHex(),

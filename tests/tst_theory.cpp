@@ -90,6 +90,8 @@ private slots:
     void eventualFixationIsTheChainsAbsorption();
     void eventualFixationUnderStrongBalance();
     void eventualFixationAboveTheChainIsKimura();
+    void fixationIsStatedWithoutMutationOnly_data();
+    void fixationIsStatedWithoutMutationOnly();
     void forecastAtTheShownGeneration();
     void frenchPercent_data();
     void frenchPercent();
@@ -416,6 +418,36 @@ void TheoryTest::eventualFixationUnderStrongBalance()
     const Forces weak = fitnesses(1, 0.999, 0.998);
     const double chain = WrightFisherChain(500, 0.5, weak).eventualFixation();
     QVERIFY2(std::abs(chain - ::fixationProbability(weak, 500, 0.5)) < 1e-3, qPrintable(QString::number(chain)));
+}
+
+void TheoryTest::fixationIsStatedWithoutMutationOnly_data()
+{
+    QTest::addColumn<double>("mu12");
+    QTest::addColumn<double>("mu21");
+    QTest::addColumn<bool>("stated");
+    QTest::newRow("no mutation") << 0.0 << 0.0 << true;
+    QTest::newRow("A to a") << 1e-4 << 0.0 << false;
+    QTest::newRow("a to A") << 0.0 << 1e-4 << false;
+}
+
+void TheoryTest::fixationIsStatedWithoutMutationOnly()
+{
+    QFETCH(double, mu12);
+    QFETCH(double, mu21);
+    QFETCH(bool, stated);
+    Scenario scenario;
+    scenario.model = RunModel::Drift;
+    scenario.effectif = 20;
+    scenario.f0 = 0.3;
+    scenario.forces = Forces{1, 0.95, 0.9, mu12, mu21};
+    const std::optional<FixationOutlook> fixation = statedFixation(scenario);
+    QCOMPARE(fixation.has_value(), stated);
+    if (fixation) {
+        // The same number as asked of the chain directly (2N = 40 lies within it).
+        const FixationOutlook direct = eventualFixation(scenario.forces, 20, 0.3);
+        QVERIFY(fixation->exact);
+        QCOMPARE(fixation->probability, direct.probability);
+    }
 }
 
 void TheoryTest::eventualFixationAboveTheChainIsKimura()

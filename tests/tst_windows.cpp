@@ -1,5 +1,7 @@
 // The simulation window frame: layout, menus, panels, deferred reset, keyboard.
 #include "dialogs.h"
+#include "graphexport.h"
+#include "noticebanner.h"
 #include "drawingsurface.h"
 #include "memorypanel.h"
 #include "qmlpanelhost.h"
@@ -428,7 +430,7 @@ void WindowsTest::printing()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(controls.document);
-    QVERIFY(window.printOn(printer));
+    QVERIFY(window.graphExport().printOn(printer));
     // Read again for the caption, once the document had begun.
     QCOMPARE(window.nomall1, QStringLiteral("Z"));
     QCOMPARE(window.nomall2, QStringLiteral("z"));
@@ -440,7 +442,7 @@ void WindowsTest::printing()
     // A document that cannot be started: a French message, the names not read, the window goes on.
     controls.values[QStringLiteral("nomall1")] = QStringLiteral("Y");
     printer.setOutputFileName(folder.filePath(QStringLiteral("absent/graphique.pdf")));
-    QVERIFY(!window.printOn(printer));
+    QVERIFY(!window.graphExport().printOn(printer));
     QCOMPARE(w.dialogs.errors.size(), 1);
     QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("L'impression n'a pas pu commencer")));
     QCOMPARE(window.nomall1, QStringLiteral("Z"));
@@ -636,7 +638,7 @@ void WindowsTest::failedWriteKeepsTheOldFile()
     rlimit small = saved;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = window.saveFigureAs(target, FigureFormat::Png);
+    const bool saved_ok = window.graphExport().saveFigureAs(target, FigureFormat::Png);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!saved_ok);
@@ -675,11 +677,11 @@ void WindowsTest::unwritableFileChangesNothing()
     const QString target = folder.filePath(relative == QLatin1String("dossier") ? QStringLiteral("dossier.png") : relative);
     const CurveStore before = window.store;
 
-    QVERIFY(!window.saveFigureAs(target, figureFormatOfName(target).value()));
+    QVERIFY(!window.graphExport().saveFigureAs(target, figureFormatOfName(target).value()));
     QCOMPARE(w.dialogs.errors,
              QStringList{QStringLiteral("Le graphique n'a pas pu être enregistré dans le fichier « %1 » : %2")
                              .arg(QDir::toNativeSeparators(target), reason)});
-    QVERIFY(!window.exportCurvesTo(target));
+    QVERIFY(!window.graphExport().exportCurvesTo(target));
     QVERIFY(w.dialogs.errors.constLast().startsWith(QStringLiteral("Les courbes n'ont pas pu être exportées dans le fichier « %1 »")
                                                          .arg(QDir::toNativeSeparators(target))));
     QCOMPARE(window.store.numcourbe, before.numcourbe);
@@ -699,7 +701,7 @@ void WindowsTest::copyingTheFigure()
     QCOMPARE(copied.size(), QSize(1600, 1200));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), figureImage(w.principale.figureInput()).convertToFormat(QImage::Format_RGB32));
     // Said briefly, over the graph, then gone.
-    QLabel *notice = w.principale.notice();
+    QLabel *notice = w.principale.notices().label();
     QVERIFY(notice && notice->isVisible());
     QVERIFY(notice->text().startsWith(QStringLiteral("Graphique copié")));
     QVERIFY(w.principale.DXGraph->rect().contains(notice->geometry()));
@@ -736,8 +738,8 @@ void WindowsTest::exportingTheCurves()
 
     // "Effacer toutes les courbes" forgets the runs with the rows.
     window.Effacerlescourbesmmorises1->trigger();
-    QVERIFY(window.runs.newest() == nullptr);
-    QVERIFY(!window.exportCurvesTo(folder.filePath(QStringLiteral("vide.csv"))));
+    QVERIFY(window.runs().newest() == nullptr);
+    QVERIFY(!window.graphExport().exportCurvesTo(folder.filePath(QStringLiteral("vide.csv"))));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vide.csv"))));
     QVERIFY(window.figureInput().caption.isEmpty());
 }

@@ -1,6 +1,8 @@
 #include "panelscenario.h"
 
 #include "conversions.h"
+#include "panel.h"
+#include "panelreading.h"
 #include "seedclock.h"
 
 QStringList panelVariables(RunModel model)
@@ -14,34 +16,29 @@ QStringList panelVariables(RunModel model)
             QStringLiteral("w22"),     QStringLiteral("mu12"),    QStringLiteral("mu21"),  QStringLiteral("graine")};
 }
 
-Scenario scenarioFromTexts(RunModel model, const std::function<QString(const QString &)> &text)
+Scenario scenarioFromPanel(RunModel model, const Panel &controls)
 {
-    const auto optionalFloat = [&](const char *name, double fallback) {
-        const QString value = text(QLatin1String(name));
-        return value.trimmed().isEmpty() ? fallback : StrToFloat(value);
-    };
+    const auto text = [&controls](const char *name) { return controls.GetVariable(QLatin1String(name)); };
     Scenario s;
     s.model = model;
-    s.nomall1 = text(QStringLiteral("nomall1")).toStdString();
-    s.nomall2 = text(QStringLiteral("nomall2")).toStdString();
-    s.nbgen = StrToInt(text(QStringLiteral("nbgen")));
+    s.nomall1 = text("nomall1").toStdString();
+    s.nomall2 = text("nomall2").toStdString();
+    s.nbgen = StrToInt(text("nbgen"));
     if (model == RunModel::Selection) {
-        s.f0 = StrToFloat(text(QStringLiteral("f0")));
-        s.forces.w11 = StrToFloat(text(QStringLiteral("w11")));
-        s.forces.w12 = StrToFloat(text(QStringLiteral("w12")));
-        s.forces.w22 = StrToFloat(text(QStringLiteral("w22")));
+        s.f0 = StrToFloat(text("f0"));
+        s.forces.w11 = StrToFloat(text("w11"));
+        s.forces.w12 = StrToFloat(text("w12"));
+        s.forces.w22 = StrToFloat(text("w22"));
     } else {
-        s.effectif = StrToInt(text(QStringLiteral("effectif")));
-        s.f0 = StrToFloat(text(QStringLiteral("f0")));
-        const QString populations = text(QStringLiteral("nbpop"));
-        s.populations = populations.trimmed().isEmpty() ? 1 : StrToInt(populations);
-        s.forces.w11 = optionalFloat("w11", 1);
-        s.forces.w12 = optionalFloat("w12", 1);
-        s.forces.w22 = optionalFloat("w22", 1);
+        s.effectif = StrToInt(text("effectif"));
+        s.f0 = StrToFloat(text("f0"));
+        s.populations = readOptionalInt(controls, QStringLiteral("nbpop"), 1);
+        s.forces.w11 = readOptionalFloat(controls, QStringLiteral("w11"), 1);
+        s.forces.w12 = readOptionalFloat(controls, QStringLiteral("w12"), 1);
+        s.forces.w22 = readOptionalFloat(controls, QStringLiteral("w22"), 1);
     }
-    s.forces.mu12 = optionalFloat("mu12", 0);
-    s.forces.mu21 = optionalFloat("mu21", 0);
+    readMutationRates(controls, s.forces);
     if (model == RunModel::Drift)
-        s.seed = seedFromText(text(QStringLiteral("graine")).toStdString());
+        s.seed = seedFromText(text("graine").toStdString());
     return s;
 }

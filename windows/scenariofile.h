@@ -38,7 +38,7 @@ constexpr int kScenarioFileMaxDepth = 16;
 // Reads the bytes of a scenario file. Everything is checked: size, UTF-8,
 // nesting, JSON, "format", "version", "fenetre" and the type of every known
 // key; unknown keys are ignored, so that a newer program may add some. The
-// values' meaning is not checked here (see scenarioFromTexts).
+// values' meaning is not checked here (see scenarioFromPanel).
 ScenarioFileRead parseScenarioFile(const QByteArray &bytes);
 // Reads the file at path (parseScenarioFile), refusing a missing,
 // unreadable or oversized file before reading it whole.

@@ -5,6 +5,7 @@
 #include "datafolder.h"
 #include "dialogs.h"
 #include "filesaver.h"
+#include "memorypanel.h"
 #include "panel.h"
 #include "panelscenario.h"
 #include "simulationwindow.h"
@@ -228,10 +229,11 @@ bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, 
     Attached &attached = windows_[&window];
     Panel &panel = window.controlPanel();
     // The run the window would make with the file's values over the panel's own.
+    MemoryPanel overlay;
+    for (const QString &name : panelVariables(attached.model))
+        overlay.values.insert(name, file.value(name).value_or(panel.GetVariable(name)));
     try {
-        const Scenario scenario = scenarioFromTexts(attached.model, [&](const QString &name) {
-            return file.value(name).value_or(panel.GetVariable(name));
-        });
+        const Scenario scenario = scenarioFromPanel(attached.model, overlay);
         const ScenarioRefusal refusal = validate(scenario);
         if (refusal != ScenarioRefusal::None) {
             dialogs_->warning(&window, scenarioRefusedMessage(path, QString::fromStdString(refusalMessage(refusal))

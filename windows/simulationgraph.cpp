@@ -1,21 +1,16 @@
-// The graph side of the simulation window frame: the frame, the curves and the print.
+// The graph side of the simulation window frame: the frame, the curves, and
+// the figure that exports take of them.
 #include "simulationwindow.h"
 
-#include "dialogs.h"
 #include "drawingsurface.h"
 #include "panel.h"
-#include "printedgraph.h"
 #include "qmlpanelhost.h"
 #include "screengraph.h"
+#include "windowaccess.h"
 
 #include <QAction>
 
-namespace {
-
-const QString kPrintFailed = QStringLiteral("L'impression n'a pas pu commencer : aucune imprimante n'est "
-                                            "disponible, ou le document n'a pas pu être créé.");
-
-} // namespace
+#include <algorithm>
 
 ScreenGeometry SimulationWindow::screenGeometry() const
 {
@@ -64,7 +59,7 @@ void SimulationWindow::repaintOnly()
 {
     effacerecranClick();
     drawScreenCurves(*DXGraph, screenGeometry(), store, nbgen, screenOptions(), theoryLayer());
-    describeGraph();
+    access_->describeGraph(store, runs_, nomall1, Plusieurscourbes1->isChecked());
 }
 
 void SimulationWindow::Courbethorique1Click()
@@ -75,30 +70,33 @@ void SimulationWindow::Courbethorique1Click()
 
 TheoryLayer SimulationWindow::theoryLayer() const
 {
-    const RunRecord *newest = runs.newest();
+    const RunRecord *newest = runs_.newest();
     if (!Courbethorique1->isChecked() || store.raz || !newest)
         return {};
     return theoryOf(*newest);
 }
 
-void SimulationWindow::Imprimer1Click()
+FigureInput SimulationWindow::figureInput() const
 {
-    if (!context_.dialogs->choosePrinter(this, printer_))
-        return;
-    printOn(printer_);
-}
-
-bool SimulationWindow::printOn(QPrinter &printer)
-{
-    const PrintedGraphInput input{store, nbgen, Plusieurscourbes1->isChecked(), raitpais1->isChecked(), QString(),
-                                  echelley, theoryLayer()};
-    // The names are read once the document has begun: a print that cannot start leaves them as they were.
-    const auto readNames = [this] {
-        readAlleleNames();
-        return nomall1;
-    };
-    if (printGraph(printer, input, readNames))
-        return true;
-    context_.dialogs->error(this, kPrintFailed);
-    return false;
+    // What the screen shows: no curve while a reset is pending or since the
+    // memory was emptied; otherwise the newest run, drawn with its names and nbgen.
+    const RunRecord *newest = store.raz ? nullptr : runs_.newest();
+    FigureInput input{store};
+    input.options = screenOptions();
+    input.nbgen = newest ? newest->nbgen : nbgen;
+    input.nomall1 = newest ? QString::fromStdString(newest->nomall1) : nomall1;
+    if (newest)
+        input.caption = QString::fromStdString(runCaption(*newest));
+    input.theory = theoryLayer();
+    // The newest curve ends a launch of several populations: its memory rows
+    // are the other populations of that launch.
+    if (newest && lastLaunch_ && newest->populations > 1 && newest->launch == lastLaunch_->run.launch) {
+        const int k = newest->populations;
+        input.newestLabel = QStringLiteral("population %1 sur %1").arg(k);
+        input.earlierLabel = QStringLiteral("autres populations du même lancement");
+        const int generation = std::min(newest->nbgen, lastLaunch_->trajectories.generations());
+        input.tally = QString::fromStdString(tallySentence(lastLaunch_->trajectories.tallyAt(generation),
+                                                           newest->nomall1, generation));
+    }
+    return input;
 }

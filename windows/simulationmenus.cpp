@@ -1,7 +1,38 @@
-// The menu bar of the simulation window frame, the same in both windows.
+// The menu bar of the simulation window frame, the same in both windows, and
+// the items that hand their work to a piece of the frame.
 #include "simulationwindow.h"
 
+#include "graphexport.h"
+#include "noticebanner.h"
+#include "windowaccess.h"
+
 #include <QMenuBar>
+
+void SimulationWindow::Imprimer1Click()
+{
+    export_->print();
+}
+
+void SimulationWindow::Enregistrerlegraphique1Click()
+{
+    export_->saveFigure();
+}
+
+void SimulationWindow::Copierlegraphique1Click()
+{
+    export_->copyFigure();
+    notices_->show(QStringLiteral("Graphique copié : collez-le dans un document (Ctrl+V)."));
+}
+
+void SimulationWindow::Exporterlescourbes1Click()
+{
+    export_->exportCurves();
+}
+
+void SimulationWindow::Tableaudesvaleurs1Click()
+{
+    access_->showValuesTable(store, runs_, nomall1);
+}
 
 QAction *SimulationWindow::addItem(QMenu *menu, const char *name, const QString &caption,
                                    void (SimulationWindow::*handler)())
@@ -64,15 +95,6 @@ void SimulationWindow::buildMenus()
     Tableaudesvaleurs1 = addItem(Affichage1, "Tableaudesvaleurs1", QStringLiteral("Tableau des valeurs"),
                                  &SimulationWindow::Tableaudesvaleurs1Click);
     Tableaudesvaleurs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-
-    // F6 and Maj+F6 go from one quadrant to the next, as in many programs with panes.
-    auto *nextQuadrant = new QAction(this);
-    nextQuadrant->setShortcut(QKeySequence(Qt::Key_F6));
-    connect(nextQuadrant, &QAction::triggered, this, [this] { focusNextQuadrant(true); });
-    auto *previousQuadrant = new QAction(this);
-    previousQuadrant->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
-    connect(previousQuadrant, &QAction::triggered, this, [this] { focusNextQuadrant(false); });
-    addActions({nextQuadrant, previousQuadrant});
 
     // Never added to the bar: its two handlers are called by the code only.
     Menucach1 = new QMenu(QStringLiteral("Menu caché"), this);

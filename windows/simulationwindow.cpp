@@ -1,22 +1,27 @@
 #include "simulationwindow.h"
 
-#include "conversions.h"
+#include "commanderrors.h"
 #include "datafolder.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
+#include "graphexport.h"
+#include "noticebanner.h"
+#include "panelreading.h"
 #include "qmlpanelhost.h"
 #include "quadrantframe.h"
 #include "runwarnings.h"
+#include "windowaccess.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QLabel>
 #include <QLayout>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
+QString modelTitle(RunModel model)
+{
+    return model == RunModel::Selection ? QStringLiteral("Sélection naturelle") : QStringLiteral("Dérive génétique");
+}
 
 QuadrantLayout quadrantsFor(int W, int H)
 {
@@ -56,6 +61,23 @@ SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFile
     FlashBG = new QmlPanelHost(PanelBD);
     PanelBG = new QuadrantFrame(client, QStringLiteral("PanelBG"), QColor(0, 128, 128), QStringLiteral("Paramètres"));
     FlashBut = new QmlPanelHost(PanelBG);
+
+    if (!context_.lastSaveFolder)
+        context_.lastSaveFolder = std::make_shared<QString>();
+    errors_ = std::make_unique<CommandErrors>(this, context_.dialogs, [this] { return store.raz; });
+    notices_ = std::make_unique<NoticeBanner>(DXGraph);
+    access_ = std::make_unique<WindowAccess>(this, WindowAccess::Quadrants{FlashHG, DXGraph, FlashBut, FlashBG});
+    export_ = std::make_unique<GraphExport>(
+        this, context_.dialogs, context_.lastSaveFolder,
+        GraphExport::Source{store, runs_, lastLaunch_, [this] { return runModel(); }, [this] { return figureInput(); },
+                            [this] {
+                                return PrintedGraphInput{store,    nbgen,   Plusieurscourbes1->isChecked(),
+                                                         raitpais1->isChecked(), QString(), echelley, theoryLayer()};
+                            },
+                            [this] {
+                                readAlleleNames();
+                                return nomall1;
+                            }});
     attachPanels(FlashBut, FlashBG);
 
     buildMenus();
@@ -65,8 +87,6 @@ SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFile
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 
-    if (!context_.lastSaveFolder)
-        context_.lastSaveFolder = std::make_shared<QString>();
     FormCreate();
 }
 
@@ -177,26 +197,16 @@ void SimulationWindow::setDefaults()
 
 void SimulationWindow::Timer1Timer()
 {
-    // While an error box is open the reset waits: ticks go on inside the box's loop.
-    if (!store.raz || errorBoxOpen_)
-        return;
-    try {
-        Effacerlescourbesmmorises1Click();
+    // Tried again at every tick until it succeeds; see CommandErrors::tryReset.
+    if (store.raz && errors_->tryReset([this] { Effacerlescourbesmmorises1Click(); }))
         store.raz = false;
-        lastResetError_.clear();
-    } catch (const EConvertError &e) {
-        // The reset is tried again at every tick; its error is reported once,
-        // not stacked tick after tick, until it changes or a reset succeeds.
-        if (e.message() != lastResetError_)
-            reportError(e.message());
-    }
 }
 
 void SimulationWindow::Effacerlescourbesmmorises1Click()
 {
     store.emptyMemory();
-    runs.clear();
-    lastLaunch.reset();
+    runs_.clear();
+    lastLaunch_.reset();
     for (const QString &name : resultsEmptiedByReset())
         results().SetVariable(name, QString());
     affichecourbeClick();
@@ -247,21 +257,18 @@ void SimulationWindow::auteur1Click()
 void SimulationWindow::readNamesAndWriteLabels()
 {
     readAlleleNames();
-    results().SetVariable(QStringLiteral("nom11"), nomall1 + QStringLiteral("//") + nomall1 + QStringLiteral(" :"));
-    results().SetVariable(QStringLiteral("nom12"), nomall1 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
-    results().SetVariable(QStringLiteral("nom22"), nomall2 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
+    writeGenotypeLabels(results(), nomall1, nomall2);
 }
 
-double SimulationWindow::readOptionalFloat(const QString &name, double fallback) const
+Scenario SimulationWindow::commonScenario() const
 {
-    const QString text = controls().GetVariable(name);
-    return text.trimmed().isEmpty() ? fallback : StrToFloat(text);
-}
-
-void SimulationWindow::readMutationRates(Forces &forces) const
-{
-    forces.mu12 = readOptionalFloat(QStringLiteral("mu12"), 0);
-    forces.mu21 = readOptionalFloat(QStringLiteral("mu21"), 0);
+    Scenario scenario;
+    scenario.model = runModel();
+    scenario.nomall1 = nomall1.toStdString();
+    scenario.nomall2 = nomall2.toStdString();
+    scenario.nbgen = nbgen;
+    scenario.f0 = f0;
+    return scenario;
 }
 
 bool SimulationWindow::refuse(ScenarioRefusal refusal)
@@ -272,32 +279,6 @@ bool SimulationWindow::refuse(ScenarioRefusal refusal)
     return true;
 }
 
-void SimulationWindow::showNotice(const QString &text)
-{
-    if (!notice_) {
-        notice_ = new QLabel(DXGraph);
-        notice_->setObjectName(QStringLiteral("notice"));
-        notice_->setTextFormat(Qt::PlainText);
-        notice_->setWordWrap(true);
-        notice_->setAlignment(Qt::AlignCenter);
-        notice_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(20, 60, 60, 230);"
-                                              " border: 1px solid #8fe3d3; border-radius: 6px; padding: 8px; }"));
-        noticeTimer_ = new QTimer(this);
-        noticeTimer_->setSingleShot(true);
-        noticeTimer_->setInterval(3000);
-        connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
-    }
-    notice_->setText(text);
-    notice_->setAccessibleName(text);
-    const int width = std::min(DXGraph->width() - 20, notice_->fontMetrics().horizontalAdvance(text) + 40);
-    notice_->setFixedWidth(std::max(width, 40));
-    notice_->adjustSize();
-    notice_->move((DXGraph->width() - notice_->width()) / 2, DXGraph->height() - notice_->height() - 12);
-    notice_->show();
-    notice_->raise();
-    noticeTimer_->start();
-}
-
 void SimulationWindow::warn(const QString &text)
 {
     context_.dialogs->warning(this, text);
@@ -305,19 +286,5 @@ void SimulationWindow::warn(const QString &text)
 
 void SimulationWindow::guarded(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const EConvertError &e) {
-        reportError(e.message());
-    }
-}
-
-void SimulationWindow::reportError(const QString &message)
-{
-    // With a reset pending, the timer retries it and would meet the same
-    // failure: whichever path meets it first reports it, once.
-    if (store.raz)
-        lastResetError_ = message;
-    const QScopedValueRollback<bool> open(errorBoxOpen_, true);
-    context_.dialogs->error(this, message);
+    errors_->guarded(command);
 }

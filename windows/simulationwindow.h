@@ -1,32 +1,31 @@
 #pragma once
 
 #include "curvestore.h"
-#include "figurefile.h"
-#include "filesaver.h"
+#include "figure.h"
 #include "launchhistory.h"
-#include "forces.h"
 #include "modalshowing.h"
 #include "runrecord.h"
 #include "screengraph.h"
 
 #include <QMainWindow>
-#include <QPrinter>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class CommandErrors;
 class Dialogs;
 class DrawingSurface;
+class GraphExport;
+class NoticeBanner;
 class Panel;
 class QAction;
 class QFrame;
-class QLabel;
 class QMenu;
 class QTimer;
 class QmlPanelHost;
-class ValuesTableDialog;
+class WindowAccess;
 
 // "Sélection naturelle" or "Dérive génétique".
 QString modelTitle(RunModel model);
@@ -53,6 +52,9 @@ QuadrantLayout quadrantsFor(int clientWidth, int clientHeight);
 // The frame both simulation windows share: four quadrants (text, graph,
 // controls, results), the menu bar, the deferred reset and the graph
 // repaint. A subclass adds its movie files, its run and its "Fenêtre" menu.
+// The frame hands the rest to its pieces: exports and print (GraphExport),
+// the screen reader and keyboard (WindowAccess), the errors of commands
+// (CommandErrors) and the short notices over the graph (NoticeBanner).
 class SimulationWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -94,32 +96,27 @@ public:
     // "Réduire" (Ctrl+M): the whole program goes to the task bar, so that the
     // teacher can show another program; it comes back exactly as it was.
     void Reduire1Click();
+    // "Im&primer", "Enregistrer le graphique…", "Copier le graphique" and
+    // "Exporter les courbes…": see GraphExport.
     void Imprimer1Click();
-    // Prints on a printer already chosen; false (and a message) when it cannot start.
-    bool printOn(QPrinter &printer);
-
-    // "Enregistrer le graphique…": the figure into a PNG, SVG or PDF file chosen in a dialog.
     void Enregistrerlegraphique1Click();
-    // "Copier le graphique": the figure on the clipboard, as a PNG image at 2x.
     void Copierlegraphique1Click();
-    // "Exporter les courbes…": the remembered curves into a CSV file chosen in a dialog.
     void Exporterlescourbes1Click();
-    // "Tableau des valeurs": the remembered curves as a table, one row per
-    // generation, in a dialog that Échap closes.
+    // "Tableau des valeurs": see WindowAccess::showValuesTable.
     void Tableaudesvaleurs1Click();
-    // The dialog of "Tableau des valeurs"; null before its first opening.
-    ValuesTableDialog *valuesTable() const { return valuesTable_; }
-    // F6 and Maj+F6: the keyboard focus to the next (or previous) quadrant in
-    // reading order: text, graph, control panel, results.
-    void focusNextQuadrant(bool forward);
 
     // The figure as the graph shows it now, captioned with the newest run.
     FigureInput figureInput() const;
-    // Writes the figure to fileName; false, with a French message, when it cannot.
-    bool saveFigureAs(const QString &fileName, FigureFormat format);
-    // Writes the remembered curves to fileName; false, with a French message, when
-    // there is none or the file cannot be written.
-    bool exportCurvesTo(const QString &fileName);
+    // The window's pieces.
+    GraphExport &graphExport() const { return *export_; }
+    WindowAccess &access() const { return *access_; }
+    NoticeBanner &notices() const { return *notices_; }
+
+    // The run of each row of the store, for captions and exported columns.
+    const RunLog &runs() const { return runs_; }
+    // The last launch of the drift window, every population of it; null
+    // before one and once the memory is emptied.
+    const std::shared_ptr<const LaunchHistory> &lastLaunch() const { return lastLaunch_; }
 
     // The run: reads the control panel, computes and records unless raz is set, repaints.
     virtual void affichecourbeClick() = 0;
@@ -127,11 +124,6 @@ public:
     virtual void FlashButFSCommand(const QString &command, const QString &args) = 0;
     // The empty graph frame.
     void effacerecranClick();
-
-    // A short message over the graph for a few seconds, such as a confirmation.
-    void showNotice(const QString &text);
-    // The message showNotice shows, for tests; hidden when there is none.
-    QLabel *notice() const { return notice_; }
 
     // Replaces the panels the runs talk to (tests use in-memory panels).
     void attachPanels(Panel *controls, Panel *results);
@@ -161,10 +153,6 @@ public:
 
     QString repertoire;
     CurveStore store;
-    RunLog runs;  // the run of each row of the store, for captions and exported columns
-    // The last launch of the drift window, every population of it; null
-    // before one and once the memory is emptied.
-    std::shared_ptr<const LaunchHistory> lastLaunch;
     QString nomall1, nomall2;
     int nbgen = 0;
     double f0 = 0;
@@ -180,11 +168,9 @@ protected:
     void readAlleleNames();
     // Reads the allele names and writes the genotype labels (both windows).
     void readNamesAndWriteLabels();
-    // A number from an optional control-panel field: fallback when the panel
-    // has no such field or leaves it blank; otherwise converted as every number.
-    double readOptionalFloat(const QString &name, double fallback) const;
-    // Reads the optional mutation rates mu12 and mu21 into forces (0 when missing).
-    void readMutationRates(Forces &forces) const;
+    // Notes the run just recorded into row 0 and memory row memoryRow.
+    void recordRun(int memoryRow, const RunRecord &run) { runs_.record(memoryRow, run); }
+    void setLastLaunch(std::shared_ptr<const LaunchHistory> launch) { lastLaunch_ = std::move(launch); }
     // Shows the warning of a refused scenario; false when it is accepted.
     bool refuse(ScenarioRefusal refusal);
     // Frame, curves, then the surface presented; after a recorded run, the
@@ -194,8 +180,6 @@ protected:
     void warn(const QString &text);
     // Runs a command from the event loop; a conversion error ends it with its message.
     void guarded(const std::function<void()> &command);
-    // Shows an error that ended a command, and waits for its box to be closed.
-    void reportError(const QString &message);
     // Sets the launcher's selector and closes this window.
     void switchTo(int tag);
     // The "Fenêtre" item naming this window stays ticked, the other stays unticked,
@@ -220,29 +204,23 @@ protected:
 
 private:
     void buildMenus();
-    // The graph's accessible name and its description in words of the newest curve.
-    void describeGraph();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (SimulationWindow::*handler)());
     void flipThenRun(QAction *option);
     // Draws the graph again from the store, as the last run left it.
     void repaintOnly();
     ScreenGeometry screenGeometry() const;
     ScreenOptions screenOptions() const;
-    // True when memory rows hold curves; otherwise says there is nothing to export.
-    bool curvesToExport();
-    // Saves through this window's dialogs into the session's last folder.
-    FileSaver saver() const;
 
     WindowContext context_;
     MovieFiles movies_;
     Panel *controls_ = nullptr;
     Panel *results_ = nullptr;
-    QPrinter printer_{QPrinter::HighResolution};  // the printer chosen last, kept for later prints
     ModalShowing modal_;
-    ValuesTableDialog *valuesTable_ = nullptr;
     bool closingByProgram_ = false;
-    QString lastResetError_;
-    bool errorBoxOpen_ = false;
-    QLabel *notice_ = nullptr;
-    QTimer *noticeTimer_ = nullptr;
+    RunLog runs_;
+    std::shared_ptr<const LaunchHistory> lastLaunch_;
+    std::unique_ptr<CommandErrors> errors_;
+    std::unique_ptr<NoticeBanner> notices_;
+    std::unique_ptr<WindowAccess> access_;
+    std::unique_ptr<GraphExport> export_;
 };

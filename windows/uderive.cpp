@@ -7,6 +7,7 @@
 #include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
+#include "panelreading.h"
 #include "runwarnings.h"
 #include "seedclock.h"
 #include "launchprogress.h"
@@ -40,17 +41,14 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
 
 void TFormDerive::Bilandespopulations1Click()
 {
+    const std::shared_ptr<const LaunchHistory> &lastLaunch = this->lastLaunch();
     if (!lastLaunch || lastLaunch->trajectories.populations() < 2) {
         warn(QStringLiteral("Le bilan porte sur un lancement de plusieurs populations : "
                             "lancez d'abord au moins 2 populations."));
         return;
     }
     const RunRecord &run = lastLaunch->run;
-    const Forces &launchForces = run.forces;
-    std::optional<FixationOutlook> fixation;
-    if (launchForces.withoutMutation())
-        fixation = eventualFixation(launchForces, run.effectif, run.f0);
-    SummaryWindow summary(lastLaunch, run.nbgen, fixation, context().dialogs, this);
+    SummaryWindow summary(lastLaunch, run.nbgen, statedFixation(run), context().dialogs, this);
     summary.shareSaveFolder(context().lastSaveFolder);
     summaryOpened(summary);
     summary.exec();
@@ -113,13 +111,6 @@ Scenario TFormDerive::scenario() const
     return read;
 }
 
-int TFormDerive::readPopulations() const
-{
-    // An older panel has no such field, and a pupil may leave it empty: one population.
-    const QString text = controls().GetVariable(QStringLiteral("nbpop"));
-    return text.trimmed().isEmpty() ? 1 : StrToInt(text);
-}
-
 void TFormDerive::affichecourbeClick()
 {
     // A request that comes while a launch computes is dropped, not queued.
@@ -142,11 +133,12 @@ void TFormDerive::affichecourbeClick()
     nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
     effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
     f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
-    nbpop = readPopulations();
-    forces.w11 = readOptionalFloat(QStringLiteral("w11"), 1);
-    forces.w12 = readOptionalFloat(QStringLiteral("w12"), 1);
-    forces.w22 = readOptionalFloat(QStringLiteral("w22"), 1);
-    readMutationRates(forces);
+    // An older panel has no such field, and a pupil may leave it empty: one population.
+    nbpop = readOptionalInt(controls(), QStringLiteral("nbpop"), 1);
+    forces.w11 = readOptionalFloat(controls(), QStringLiteral("w11"), 1);
+    forces.w12 = readOptionalFloat(controls(), QStringLiteral("w12"), 1);
+    forces.w22 = readOptionalFloat(controls(), QStringLiteral("w22"), 1);
+    readMutationRates(controls(), forces);
     graine = seedFromText(controls().GetVariable(QStringLiteral("graine")).toStdString());
 
     if (!store.raz) {
@@ -225,14 +217,14 @@ bool TFormDerive::launch()
     publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
     RunRecord record(scenario());
     record.launch = ++launches_;
-    const auto recordRun = [this, record](int row, const DriftResult &population, int index) {
+    const auto notePopulation = [this, record](int row, const DriftResult &population, int index) {
         RunRecord run = record;
         run.lossGeneration = population.lossGeneration;
         run.allele1Lost = population.allele1Lost;
         run.population = index + 1;
-        runs.record(row, run);
+        this->recordRun(row, run);
     };
-    DriftLaunch done = recordLaunch(std::move(*histories), store, recordRun);
+    DriftLaunch done = recordLaunch(std::move(*histories), store, notePopulation);
     const DriftResult &run = done.last;
     if (run.lossGeneration > 0) {
         const QString lost = run.allele1Lost ? nomall1 : nomall2;
@@ -240,10 +232,7 @@ bool TFormDerive::launch()
                               QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-    // The probability of fixation holds without mutation only.
-    std::optional<FixationOutlook> fixation;
-    if (forces.withoutMutation())
-        fixation = eventualFixation(forces, effectif, f0);
+    const std::optional<FixationOutlook> fixation = statedFixation(record);
     results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(fixation->probability) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
     if (graine)
@@ -267,6 +256,6 @@ bool TFormDerive::launch()
     results().SetVariable(QStringLiteral("freq2"), PanelNumber(1 - shown));
     results().SetVariable(QStringLiteral("pfixeexact"),
                           fixation ? QString::number(int(fixation->exact)) : QString());
-    lastLaunch = std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)});
+    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)}));
     return true;
 }

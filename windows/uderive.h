@@ -51,8 +51,6 @@ protected:
     TheoryLayer theoryOf(const RunRecord &run) const override;
 
 private:
-    // The number of populations a launch runs, from the control panel's "nbpop".
-    int readPopulations() const;
     // Computes the populations, then records and publishes them; false, with
     // nothing recorded, when the launch was cancelled.
     bool launch();

@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "numberformat.h"
 #include "panel.h"
+#include "panelreading.h"
 #include "runwarnings.h"
 #include "selectionrun.h"
 
@@ -82,7 +83,7 @@ void TFormPrincipale::affichecourbeClick()
     w12 = StrToFloat(controls().GetVariable(QStringLiteral("w12")));
     w22 = StrToFloat(controls().GetVariable(QStringLiteral("w22")));
     mutation_ = Forces();
-    readMutationRates(mutation_);
+    readMutationRates(controls(), mutation_);
 
     if (!store.raz) {
         const Scenario read = scenario();
@@ -96,7 +97,7 @@ void TFormPrincipale::affichecourbeClick()
 
         const int row = store.numcourbe;
         recordSelection(read, outcome, store);
-        runs.record(row, RunRecord(read));
+        recordRun(row, RunRecord(read));
         wmoy = outcome.wmoy;
         const std::pair<const char *, double> published[] = {
             {"fi1", outcome.fi1}, {"fi2", outcome.fi2}, {"fi11", outcome.fi11}, {"fi12", outcome.fi12},

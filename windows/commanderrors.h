@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Dialogs;
+class QWidget;
+
+// The errors that end a window's commands (a panel text that is not a
+// number), each shown in a box over the window. A deferred reset that keeps
+// failing is tried at every tick but reported once, not box over box.
+class CommandErrors {
+public:
+    // resetPending tells whether the window's deferred reset is still to come.
+    CommandErrors(QWidget *window, Dialogs *dialogs, std::function<bool()> resetPending);
+
+    // Runs a command; a conversion error ends it and is reported.
+    void guarded(const std::function<void()> &command);
+    // Shows an error that ended a command, and waits for its box to be closed.
+    void report(const QString &message);
+    // Tries the deferred reset: true once it has returned normally; false
+    // while a box is open (ticks go on inside its loop) or when it failed.
+    bool tryReset(const std::function<void()> &reset);
+
+private:
+    QWidget *window_;
+    Dialogs *dialogs_;
+    std::function<bool()> resetPending_;
+    QString lastResetError_;
+    bool boxOpen_ = false;
+};

@@ -1,0 +1,29 @@
+#include "panelreading.h"
+
+#include "conversions.h"
+#include "panel.h"
+
+double readOptionalFloat(const Panel &controls, const QString &name, double fallback)
+{
+    const QString text = controls.GetVariable(name);
+    return text.trimmed().isEmpty() ? fallback : StrToFloat(text);
+}
+
+int readOptionalInt(const Panel &controls, const QString &name, int fallback)
+{
+    const QString text = controls.GetVariable(name);
+    return text.trimmed().isEmpty() ? fallback : StrToInt(text);
+}
+
+void readMutationRates(const Panel &controls, Forces &forces)
+{
+    forces.mu12 = readOptionalFloat(controls, QStringLiteral("mu12"), 0);
+    forces.mu21 = readOptionalFloat(controls, QStringLiteral("mu21"), 0);
+}
+
+void writeGenotypeLabels(Panel &results, const QString &nomall1, const QString &nomall2)
+{
+    results.SetVariable(QStringLiteral("nom11"), nomall1 + QStringLiteral("//") + nomall1 + QStringLiteral(" :"));
+    results.SetVariable(QStringLiteral("nom12"), nomall1 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
+    results.SetVariable(QStringLiteral("nom22"), nomall2 + QStringLiteral("//") + nomall2 + QStringLiteral(" :"));
+}
