@@ -25,13 +25,13 @@ FocusScope {
                                        + field.leftPadding + field.rightPadding + unit * 0.2)
 
     // "text", taken as typed; or the number the program reads from it,
-    // "integer" or "decimal".
+    // "integer", "decimal" or "whole" (a seed: digits alone, 1 to 999 999 999).
     property string kind: "text"
     // A number field the program does without when it is left blank.
     property bool optional: false
     // How the hint names the field, and the value it gives as an example.
     property string shortName: label
-    property string example: kind === "integer" ? "100" : "0.5"
+    property string example: kind === "decimal" ? "0.5" : "100"
     // The hint while the field is marked: what to write there; "" otherwise.
     readonly property string problem: marked ? hintFor(NumberText.problem(field.text, kind, optional)) : ""
     // Set by check().
@@ -54,7 +54,7 @@ FocusScope {
     function hintFor(what) {
         if (what === "")
             return ""
-        const kindOfNumber = kind === "integer" ? "un nombre entier" : "un nombre"
+        const kindOfNumber = kind === "decimal" ? "un nombre" : "un nombre entier"
         return what === "range"
                ? shortName + "\u00a0: nombre hors limites, par exemple " + example
                : shortName + "\u00a0: écrivez " + kindOfNumber + ", par exemple " + example

@@ -23,6 +23,9 @@ ControlPanel {
     property string w22: "1"
     property string mu12: "0"
     property string mu21: "0"
+    // Optional seed (1 to 999 999 999): the same seed replays the same
+    // histories; blank, every launch draws a new one.
+    property string graine: ""
 
     signal fsCommand(string command, string args)
 
@@ -78,6 +81,7 @@ ControlPanel {
     extraTitle: "Sélection et mutation (facultatif)"
     extraLongestValue: "0.9995"
     extraSummary: root.w11 + ", " + root.w12 + ", " + root.w22 + " ; mutation " + root.mu12 + ", " + root.mu21
+                  + (root.graine.trim() === "" ? "" : " ; graine " + root.graine.trim())
     extraFields: [
         PanelField {
             label: "Valeur sélective " + root.nomall1 + "//\u2060" + root.nomall1
@@ -122,6 +126,15 @@ ControlPanel {
             example: "0.0001"
             text: root.mu21
             onEdited: root.mu21 = text
+        },
+        PanelField {
+            label: "Graine (facultatif)"
+            kind: "whole"
+            optional: true
+            shortName: "Graine"
+            example: "4821"
+            text: root.graine
+            onEdited: root.graine = text
         }
     ]
 }

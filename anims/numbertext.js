@@ -7,6 +7,7 @@
 // allowed.
 .pragma library
 
+const wholePattern = /^[ \t]*[0-9]+[ \t]*$/
 const integerPattern = /^[ \t]*[+-]?[0-9]+[ \t]*$/
 const decimalPattern = /^[ \t]*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*$/
 // What the program trims from an optional field before finding it blank
@@ -17,13 +18,19 @@ function withoutBlanks(text) {
     return text.replace(/^[ \t]+|[ \t]+$/g, "")
 }
 
-// What is wrong with `text` for a field of the given kind ("integer" or
-// "decimal"): "" when the program reads it, "format" when it is not a
+// What is wrong with `text` for a field of the given kind ("integer",
+// "decimal", or "whole": a seed, digits alone from 1 to 999 999 999): "" when the program reads it, "format" when it is not a
 // number, "range" when the number is too large to be held. An optional
 // field may also be left blank.
 function problem(text, kind, optional) {
     if (optional && blankPattern.test(text))
         return ""
+    if (kind === "whole") {
+        if (!wholePattern.test(text))
+            return "format"
+        const seed = Number(withoutBlanks(text))
+        return seed >= 1 && seed <= 999999999 ? "" : "range"
+    }
     if (kind === "integer") {
         if (!integerPattern.test(text))
             return "format"

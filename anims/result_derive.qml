@@ -10,7 +10,8 @@ import QtQuick.Layouts
 // pfixe, the probability that allele 1 is one day fixed (empty under mutation),
 // pfixeexact "1" when it is the model's exact value, "0" for Kimura's approximation;
 // freq1 and freq2, the allele frequencies of the last population at genfreq,
-// the last generation the graph shows, told first. wf exists only to be
+// the last generation the graph shows, told first; graine, the seed the
+// launch was drawn from (empty without one). wf exists only to be
 // emptied by the reset. An empty value shows nothing.
 ResultPanel {
     id: root
@@ -40,6 +41,7 @@ ResultPanel {
     property string freq2
     property string genfreq
     property string pfixeexact
+    property string graine
 
     // True when generation `g` (text) lies after the graph's last one.
     function beyondGraph(g) {
@@ -121,5 +123,10 @@ ResultPanel {
     }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.freq1 === "" ? root.lossText : "" }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
+    Sentence {
+        unit: root.u
+        Layout.topMargin: root.u * 0.3
+        text: root.graine === "" ? "" : "Graine\u00a0: " + root.graine + " (la même graine redonne les mêmes courbes)"
+    }
     Item { Layout.fillHeight: true }
 }

@@ -38,6 +38,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         } else if (kQtFlags.contains(argument)) {
         } else if (argument.startsWith(QLatin1Char('-'))) {
             line.error = QStringLiteral("option inconnue : %1").arg(argument);
+        } else if (line.scenario.isEmpty() && argument.endsWith(QLatin1String(".bralune"), Qt::CaseInsensitive)) {
+            line.scenario = argument;
         } else {
             line.error = QStringLiteral("argument inattendu : %1").arg(argument);
         }
@@ -53,9 +55,12 @@ QString versionText()
 QString helpText(const QString &installedFolder)
 {
     return QStringLiteral(
-               "Utilisation : bralune [--panels DOSSIER]\n"
+               "Utilisation : bralune [--panels DOSSIER] [FICHIER.bralune]\n"
                "Bralune montre comment la fréquence d'un allèle évolue au fil des générations :\n"
                "sélection naturelle et dérive génétique.\n"
+               "\n"
+               "FICHIER.bralune, un scénario préparé par l'enseignant, s'ouvre au démarrage\n"
+               "dans sa fenêtre, avec ses valeurs et sa consigne.\n"
                "\n"
                "Options :\n"
                "  --panels DOSSIER  lit les panneaux et la page « À propos » dans DOSSIER/anims/\n"

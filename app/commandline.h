@@ -9,6 +9,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     QString panels;  // --panels DIR, empty when not given
+    QString scenario;  // a scenario file to open at start, empty when none
     QString error;   // a French message when the line cannot be understood
 };
 

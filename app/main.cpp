@@ -5,6 +5,7 @@
 #include "qmlpanelhost.h"
 #include "qtfrench.h"
 #include "quitsignals.h"
+#include "scenariosession.h"
 #include "ulanceur.h"
 
 #include <QApplication>
@@ -82,6 +83,8 @@ int main(int argc, char *argv[])
     RandomSource random;
     Program program(dialogs, random);
     TFormLanceur &launcher = *program.FormLanceur;
+    if (!line.scenario.isEmpty())
+        program.scenarios->openAtStart(line.scenario);
 
     // SIGTERM, SIGINT and SIGHUP close every box and window and end the
     // program. The end of the desktop session needs nothing here: when the

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "scenariosession.h"
 #include "uauteur.h"
 #include "uderive.h"
 #include "ulanceur.h"
@@ -39,6 +40,13 @@ public:
     {
         return !launcher_.quitRequested() && dialogs_.confirmReplace(parent, path);
     }
+    QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
+                           const QStringList &filters) override
+    {
+        if (launcher_.quitRequested())
+            return QString();
+        return dialogs_.chooseOpenFile(parent, title, folder, filters);
+    }
 
 private:
     Dialogs &dialogs_;
@@ -65,6 +73,9 @@ Program::Program(Dialogs &dialogs, RandomSource &random)
     FormDerive = std::make_unique<TFormDerive>(context, random);
     FormAuteur = std::make_unique<TFormAuteur>();
     FormLanceur->setWindows(FormPrincipale.get(), FormDerive.get());
+    scenarios = std::make_unique<ScenarioSession>(windowDialogs.get(), context.lastSaveFolder, &FormLanceur->Tag);
+    scenarios->attach(*FormPrincipale, RunModel::Selection);
+    scenarios->attach(*FormDerive, RunModel::Drift);
 }
 
 Program::~Program() = default;

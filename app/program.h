@@ -9,6 +9,7 @@ class TFormAuteur;
 class TFormDerive;
 class TFormLanceur;
 class TFormPrincipale;
+class ScenarioSession;
 
 // The program's four windows, created in the order the launcher needs them.
 struct Program {
@@ -22,4 +23,6 @@ struct Program {
     std::unique_ptr<TFormPrincipale> FormPrincipale;
     std::unique_ptr<TFormDerive> FormDerive;
     std::unique_ptr<TFormAuteur> FormAuteur;
+    // Scenario files in both simulation windows.
+    std::unique_ptr<ScenarioSession> scenarios;
 };

@@ -59,7 +59,7 @@ std::string runHeading(const RunRecord &run, char separator)
         const bool selected = run.forces.w11 != 1 || run.forces.w12 != 1 || run.forces.w22 != 1;
         return "Dérive génétique — N = " + std::to_string(run.effectif) + ", " + f0
                + (selected ? fitnessesText(run, separator) : std::string()) + mutationText(run, separator) + ", "
-               + generationsText(run.nbgen);
+               + generationsText(run.nbgen) + (run.seed ? ", graine " + std::to_string(*run.seed) : std::string());
     }
     return "Sélection naturelle — allèles " + run.nomall1 + " et " + run.nomall2 + ", " + f0 + fitnessesText(run, separator)
            + mutationText(run, separator) + ", " + generationsText(run.nbgen);

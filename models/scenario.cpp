@@ -3,6 +3,7 @@
 #include "driftpopulations.h"
 #include "driftrun.h"
 #include "generations.h"
+#include "seedclock.h"
 #include "selectionrun.h"
 
 #include <algorithm>
@@ -33,11 +34,13 @@ ScenarioRefusal driftFault(const Scenario &s)
     if (!populationsAccepted(s.populations))
         return ScenarioRefusal::Populations;
     switch (checkForces(s.forces)) {
-    case ForcesCheck::Accepted: return ScenarioRefusal::None;
+    case ForcesCheck::Accepted: break;
     case ForcesCheck::NegativeFitness: return ScenarioRefusal::NegativeFitness;
     case ForcesCheck::AllFitnessesZero: return ScenarioRefusal::AllFitnessesZero;
     case ForcesCheck::MutationOutOfRange: return ScenarioRefusal::MutationRate;
     }
+    if (s.seed && !seedAccepted(*s.seed))
+        return ScenarioRefusal::Seed;
     return ScenarioRefusal::None;
 }
 
@@ -74,6 +77,8 @@ std::string refusalMessage(ScenarioRefusal refusal)
         return range("Le nombre de populations doit être compris", kMinPopulations, kMaxPopulations);
     case ScenarioRefusal::NegativeFitness: return "Une valeur sélective ne peut pas être négative.";
     case ScenarioRefusal::MutationRate: return "Un taux de mutation doit être compris entre 0 et 1.";
+    case ScenarioRefusal::Seed:
+        return "La graine doit être un nombre entier compris entre 1 et " + frenchWholeNumber(kMaxSeed) + ".";
     case ScenarioRefusal::Overflow:
         return "Avec ces valeurs sélectives, les calculs dépasseraient les limites des nombres de "
                "l'ordinateur.\rChoisissez des valeurs sélectives plus petites.";

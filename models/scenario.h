@@ -2,6 +2,8 @@
 
 #include "forces.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // The model a run belongs to: the window it is made in.
@@ -19,6 +21,9 @@ struct Scenario {
     Forces forces;         // fitnesses and mutation rates
     int effectif = 0;      // drift: N
     int populations = 1;   // drift: populations in one launch
+    // drift: the seed ("graine") that stands in for the clock (seedclock.h);
+    // none: the clock, as always. 0 stands for a text that is not a whole number.
+    std::optional<int64_t> seed;
 };
 
 // Why a scenario is refused.
@@ -33,12 +38,13 @@ enum class ScenarioRefusal {
     NegativeFitness,    // drift: a fitness below 0
     AllFitnessesZero,   // drift: w11 = w12 = w22 = 0
     MutationRate,       // a rate outside 0..1
+    Seed,               // drift: a seed outside 1..999 999 999
     Overflow,           // selection: the recurrence would leave the doubles (found while computing)
 };
 
 // The first fault of a scenario, in the order each window has always checked
 // them: selection: fitness sum, single allele, nbgen, mutation; drift: nbgen,
-// N, f0, populations, fitnesses, mutation. Overflow is found by the run itself.
+// N, f0, populations, fitnesses, mutation, seed. Overflow is found by the run itself.
 ScenarioRefusal validate(const Scenario &scenario);
 
 // The French warning a refusal shows (UTF-8; lines separated by a single CR);

@@ -10,6 +10,7 @@ class CommandLineTest : public QObject {
 private slots:
     void parsing_data();
     void parsing();
+    void scenarioFile();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
 };
@@ -33,6 +34,9 @@ void CommandLineTest::parsing_data()
                                              << "l'option --panels attend un dossier";
     QTest::newRow("unknown option") << QStringList{"--plein-ecran"} << false << false << "" << "option inconnue : --plein-ecran";
     QTest::newRow("stray argument") << QStringList{"figure.png"} << false << false << "" << "argument inattendu : figure.png";
+    QTest::newRow("scenario file") << QStringList{"--panels", "x", "Buri.BRALUNE"} << false << false << "x" << "";
+    QTest::newRow("two scenario files") << QStringList{"a.bralune", "b.bralune"} << false << false << ""
+                                        << "argument inattendu : b.bralune";
 }
 
 void CommandLineTest::parsing()
@@ -47,6 +51,14 @@ void CommandLineTest::parsing()
     QCOMPARE(line.version, version);
     QCOMPARE(line.panels, panels);
     QCOMPARE(line.error, error);
+}
+
+// A scenario file named on the line, whatever the case of its extension, is opened at start.
+void CommandLineTest::scenarioFile()
+{
+    QCOMPARE(parseCommandLine({"--panels", "x", "Buri.BRALUNE"}).scenario, QStringLiteral("Buri.BRALUNE"));
+    QCOMPARE(parseCommandLine({"a.bralune", "b.bralune"}).scenario, QStringLiteral("a.bralune"));
+    QVERIFY(parseCommandLine({"figure.png"}).scenario.isEmpty());
 }
 
 void CommandLineTest::answersWithoutDisplay_data()

@@ -150,6 +150,9 @@ private slots:
     void panelLaunchesWhatTheProgramReads_data();
     void panelLaunchesWhatTheProgramReads();
     void olderPanelKeepsTheProgramsMessage();
+    void seedRefused_data();
+    void seedRefused();
+    void seedReplaysTheLaunch();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -1103,6 +1106,76 @@ void DriftWindowTest::summaryProposedInTheSessionFolder()
     QVERIFY(QFile::exists(summaries.filePath(QStringLiteral("bilan.png"))));
     d.window.Enregistrerlegraphique1->trigger();
     QCOMPARE(QFileInfo(d.dialogs.proposedPaths.constLast()).absolutePath(), QDir(summaries.path()).absolutePath());
+}
+
+void DriftWindowTest::seedRefused_data()
+{
+    QTest::addColumn<QString>("graine");
+    QTest::newRow("0") << "0";
+    QTest::newRow("1 000 000 000") << "1000000000";
+    QTest::newRow("decimal") << "12.5";
+    QTest::newRow("negative") << "-4";
+    QTest::newRow("word") << "quatre";
+}
+
+void DriftWindowTest::seedRefused()
+{
+    QFETCH(QString, graine);
+    Drift d;
+    d.controls.values.insert("graine", graine);
+    d.window.affichecourbeClick();
+    QCOMPARE(d.dialogs.warnings,
+             QStringList{QStringLiteral("La graine doit être un nombre entier compris entre 1 et 999 999 999.")});
+    QVERIFY(!d.window.store.holdsCurve(1));
+}
+
+// The same seed gives the same histories, results and exported text without
+// reading the clock; another seed, or none, gives others. The seed is told
+// in the results, the caption, the CSV header and the values table.
+void DriftWindowTest::seedReplaysTheLaunch()
+{
+    Drift d;
+    d.set("20", "16", "0.5");
+    d.controls.values.insert("nbpop", "5");
+    d.controls.values.insert("graine", " 4821 ");
+    const uint64_t clockBefore = d.tick;
+    d.window.affichecourbeClick();
+    QCOMPARE(d.tick, clockBefore);
+    QCOMPARE(d.result("graine"), QStringLiteral("4821"));
+    const QString bilan = d.result("bilan");
+    std::array<double, 101> first{};
+    std::copy_n(d.window.store.courbes[0], 101, first.begin());
+    QVERIFY(d.window.figureInput().caption.contains(QStringLiteral("20 générations, graine 4821")));
+
+    QTemporaryDir folder;
+    const QString csvA = folder.filePath("a.csv"), csvB = folder.filePath("b.csv");
+    QVERIFY(d.window.graphExport().exportCurvesTo(csvA));
+    d.window.Effacerlescourbesmmorises1Click();
+    d.window.store.raz = false;
+    d.window.affichecourbeClick();
+    QVERIFY(d.window.graphExport().exportCurvesTo(csvB));
+    QCOMPARE(d.result("bilan"), bilan);
+    for (int g = 0; g <= 100; ++g)
+        QCOMPARE(d.window.store.courbes[0][g], first[size_t(g)]);
+    QFile a(csvA), b(csvB);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray text = a.readAll();
+    QCOMPARE(b.readAll(), text);
+    QVERIFY(text.left(text.indexOf('\n')).contains("graine 4821"));
+
+    d.controls.values.insert("graine", "4822");
+    d.window.affichecourbeClick();
+    QCOMPARE(d.result("graine"), QStringLiteral("4822"));
+    bool differs = false;
+    for (int g = 0; g <= 100; ++g)
+        differs = differs || d.window.store.courbes[0][g] != first[size_t(g)];
+    QVERIFY(differs);
+
+    d.controls.values.insert("graine", "");
+    d.window.affichecourbeClick();
+    QVERIFY(d.tick > clockBefore);
+    QCOMPARE(d.result("graine"), QString());
+    QVERIFY(!d.window.figureInput().caption.contains(QStringLiteral("graine")));
 }
 
 QTEST_MAIN(DriftWindowTest)

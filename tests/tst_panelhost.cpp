@@ -718,6 +718,12 @@ void TestPanelHost::refusedNumberBlocksLaunch_data()
         "Générations affichées\u00a0: écrivez un nombre entier, par exemple 100");
     row("drift nbpop a word", "controles_derive.qml", "nbpop", "dix", false,
         "Nombre de populations\u00a0: écrivez un nombre entier, par exemple 10");
+    row("drift graine a decimal", "controles_derive.qml", "graine", "4.5", true,
+        "Graine\u00a0: écrivez un nombre entier, par exemple 4821");
+    row("drift graine zero", "controles_derive.qml", "graine", "0", true,
+        "Graine\u00a0: nombre hors limites, par exemple 4821");
+    row("drift graine a sign", "controles_derive.qml", "graine", "+12", true,
+        "Graine\u00a0: écrivez un nombre entier, par exemple 4821");
     row("drift w22 a word", "controles_derive.qml", "w22", "un", true,
         "Valeur sélective a//\u2060a\u00a0: écrivez un nombre, par exemple 0.9");
     // Not a blank to the program, so not an empty optional field (fromUtf8 would drop it).

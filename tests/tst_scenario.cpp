@@ -22,9 +22,11 @@ Scenario selection(int nbgen, double f0, Forces forces)
     return s;
 }
 
-Scenario drift(int nbgen, int effectif, double f0, int populations = 1, Forces forces = {})
+Scenario drift(int nbgen, int effectif, double f0, int populations = 1, Forces forces = {},
+               std::optional<int64_t> seed = {})
 {
     Scenario s;
+    s.seed = seed;
     s.model = RunModel::Drift;
     s.nbgen = nbgen;
     s.effectif = effectif;
@@ -72,6 +74,14 @@ void ScenarioTest::firstFaultWins_data()
     QTest::newRow("negative fitness") << drift(1, 1, 0.5, 1, {1, -1, 1}) << R::NegativeFitness;
     QTest::newRow("all fitnesses zero") << drift(1, 1, 0.5, 1, {0, 0, 0}) << R::AllFitnessesZero;
     QTest::newRow("drift mutation") << drift(1, 1, 0.5, 1000, {1, 1, 1, 1.5, 0}) << R::MutationRate;
+    QTest::newRow("mutation before seed") << drift(1, 1, 0.5, 1, {1, 1, 1, 1.5, 0}, 0) << R::MutationRate;
+    QTest::newRow("seed 0 (not a whole number)") << drift(1, 1, 0.5, 1, {}, 0) << R::Seed;
+    QTest::newRow("seed 1") << drift(1, 1, 0.5, 1, {}, 1) << R::None;
+    QTest::newRow("seed 999 999 999") << drift(1, 1, 0.5, 1, {}, 999'999'999) << R::None;
+    QTest::newRow("seed 1 000 000 000") << drift(1, 1, 0.5, 1, {}, 1'000'000'000) << R::Seed;
+    Scenario seededSelection = selection(100, 0.5, {});
+    seededSelection.seed = 0;
+    QTest::newRow("selection reads no seed") << seededSelection << R::None;
 }
 
 void ScenarioTest::firstFaultWins()
@@ -102,6 +112,8 @@ void ScenarioTest::messages_data()
                                << QStringLiteral("La fréquence initiale de l'allèle doit être comprise entre 0 et 1.");
     QTest::newRow("negative") << R::NegativeFitness << QStringLiteral("Une valeur sélective ne peut pas être négative.");
     QTest::newRow("mutation") << R::MutationRate << QStringLiteral("Un taux de mutation doit être compris entre 0 et 1.");
+    QTest::newRow("seed") << R::Seed
+                          << QStringLiteral("La graine doit être un nombre entier compris entre 1 et 999 999 999.");
 }
 
 void ScenarioTest::messages()

@@ -85,6 +85,24 @@ QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const 
     return dialog.selectedFiles().constFirst();
 }
 
+QString Dialogs::chooseOpenFile(QWidget *, const QString &, const QString &, const QStringList &)
+{
+    return QString();
+}
+
+QString BoxDialogs::chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
+                                   const QStringList &filters)
+{
+    QFileDialog dialog(parent, title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    fitOnScreen(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 bool BoxDialogs::confirmReplace(QWidget *parent, const QString &path)
 {
     const QFileInfo file(path);

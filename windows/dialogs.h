@@ -31,6 +31,11 @@ public:
                                    const QStringList &filters, QString &filter) = 0;
     // Asks whether the existing file at path may be replaced; true for "Oui".
     virtual bool confirmReplace(QWidget *parent, const QString &path) = 0;
+    // An open-file dialog titled title, starting in folder, offering the name
+    // filters; the path chosen, empty when the user cancels (or, by default,
+    // where no dialog can be shown).
+    virtual QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
+                                   const QStringList &filters);
 };
 
 // The real boxes: QMessageBox, QPrintDialog and QFileDialog.
@@ -42,4 +47,6 @@ public:
     QString chooseSaveFile(QWidget *parent, const QString &title, const QString &proposed, const QStringList &filters,
                            QString &filter) override;
     bool confirmReplace(QWidget *parent, const QString &path) override;
+    QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
+                           const QStringList &filters) override;
 };

@@ -167,6 +167,7 @@ void SimulationWindow::FormActivate()
     // Typing goes into the first field of the control panel, not the results.
     FlashBut->SetFocus();
     setDefaults();
+    emit activated();
 }
 
 void SimulationWindow::layoutClientArea(int W, int H)

@@ -127,6 +127,14 @@ public:
 
     // Replaces the panels the runs talk to (tests use in-memory panels).
     void attachPanels(Panel *controls, Panel *results);
+    // The control panel the runs read; a scenario file fills it.
+    Panel &controlPanel() const { return *controls_; }
+
+signals:
+    // Each activation has laid the window out and loaded its panels again.
+    void activated();
+
+public:
 
     // Components and fields, under the names the rest of the program knows them by.
     QFrame *PanelHG = nullptr, *PanelBD = nullptr, *PanelBG = nullptr;

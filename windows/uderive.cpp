@@ -9,6 +9,7 @@
 #include "panel.h"
 #include "panelreading.h"
 #include "runwarnings.h"
+#include "seedclock.h"
 #include "launchprogress.h"
 #include "summarywindow.h"
 
@@ -94,8 +95,9 @@ void publishGenotypes(Panel &results, double p, const char *n11, const char *n12
     results.SetVariable(QLatin1String(n22), PanelNumber(genotypes.f22));
 }
 
-// Written for a launch of several populations, emptied (when shown) otherwise.
-const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent"};
+// Written for a launch of several populations (the seed: for a launch with
+// one), emptied (when shown) otherwise.
+const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent", "graine"};
 
 } // namespace
 
@@ -105,6 +107,7 @@ Scenario TFormDerive::scenario() const
     read.forces = forces;
     read.effectif = effectif;
     read.populations = nbpop;
+    read.seed = graine;
     return read;
 }
 
@@ -136,6 +139,7 @@ void TFormDerive::affichecourbeClick()
     forces.w12 = readOptionalFloat(controls(), QStringLiteral("w12"), 1);
     forces.w22 = readOptionalFloat(controls(), QStringLiteral("w22"), 1);
     readMutationRates(controls(), forces);
+    graine = seedFromText(controls().GetVariable(QStringLiteral("graine")).toStdString());
 
     if (!store.raz) {
         if (refuse(validate(scenario())))
@@ -200,8 +204,10 @@ bool TFormDerive::launch()
         const QScopedValueRollback<LaunchControl *> computing(control_, &control);
         // No run, option or reset can start behind the launch.
         const DisabledItems busy(Affichage1);
-        // Every clock reading of the launch, here, in launch order.
-        const std::vector<uint32_t> seeds = launchSeeds(random_, plan.populations, plan.generations);
+        // Every clock reading of the launch, here, in launch order; with a
+        // seed, the readings it stands for, and the clock is not read.
+        const std::vector<uint32_t> seeds = graine ? seededLaunchSeeds(uint32_t(*graine), plan.populations, plan.generations)
+                                                   : launchSeeds(random_, plan.populations, plan.generations);
         if (!control.cancel)
             histories = computeWhilePainting(this, plan, seeds, control);
     }
@@ -229,6 +235,8 @@ bool TFormDerive::launch()
     const std::optional<FixationOutlook> fixation = statedFixation(record);
     results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(fixation->probability) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
+    if (graine)
+        results().SetVariable(QStringLiteral("graine"), QString::number(*graine));
     if (nbpop > 1) {
         // What the graph ends on: the last displayed generation.
         const DriftTally tally = done.trajectories.tallyAt(nbgen);

@@ -2,7 +2,9 @@
 
 #include "simulationwindow.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class RandomSource;
 struct LaunchControl;
@@ -34,6 +36,9 @@ public:
     int effectif = 0;
     int nbpop = 0;  // populations of the last launch read (1..1000 when accepted)
     Forces forces;  // selection and mutation read last (the defaults when the panel has none)
+    // The seed read last from "graine": none when blank or missing (the clock
+    // then reseeds each generation), 0 for a text that is not a whole number.
+    std::optional<int64_t> graine;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

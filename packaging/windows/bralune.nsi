@@ -62,6 +62,15 @@ Section "Bralune"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ; Scenario files (.bralune) open with Bralune, by a double click or a drop
+  ; on its icon.
+  WriteRegStr HKLM "Software\Classes\.bralune" "" "Bralune.Scenario"
+  WriteRegStr HKLM "Software\Classes\.bralune" "Content Type" "application/x-bralune-scenario"
+  WriteRegStr HKLM "Software\Classes\Bralune.Scenario" "" "Scénario Bralune"
+  WriteRegStr HKLM "Software\Classes\Bralune.Scenario\DefaultIcon" "" "$INSTDIR\bralune.exe,0"
+  WriteRegStr HKLM "Software\Classes\Bralune.Scenario\shell\open\command" "" '"$INSTDIR\bralune.exe" "%1"'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
 Function un.onInit
@@ -77,4 +86,10 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "Software\Bralune"
+  ; The association, only while it is still ours.
+  ReadRegStr $0 HKLM "Software\Classes\.bralune" ""
+  StrCmp $0 "Bralune.Scenario" 0 +2
+    DeleteRegKey HKLM "Software\Classes\.bralune"
+  DeleteRegKey HKLM "Software\Classes\Bralune.Scenario"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

@@ -34,7 +34,9 @@ for file in usr/bin/bralune \
             usr/share/applications/fr.bralune.Bralune.desktop \
             usr/share/icons/hicolor/scalable/apps/bralune.svg \
             usr/share/icons/hicolor/128x128/apps/bralune.png \
-            usr/share/metainfo/fr.bralune.Bralune.metainfo.xml; do
+            usr/share/metainfo/fr.bralune.Bralune.metainfo.xml \
+            usr/share/mime/packages/fr.bralune.Bralune.xml \
+            usr/share/bralune/exemples/01-buri.bralune; do
   [ -f "$root/$file" ] || fail "$file is not in the package"
 done
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "scenario.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+// A scenario file (".bralune"): a lesson's starting point that a teacher
+// hands out. UTF-8 JSON, described in docs/scenario.md.
+struct ScenarioFile {
+    QString titre;     // shown in the "Exemples" menu and above the consigne
+    QString consigne;  // what the pupil is asked to observe (plain text)
+    RunModel fenetre = RunModel::Drift;
+    // Panel variables as a pupil would type them, sorted by name.
+    QList<QPair<QString, QString>> valeurs;
+    // Display options the file sets; those it leaves out keep their tick.
+    std::optional<bool> fondBlanc, traitEpais, plusieursCourbes, courbeTheorique;
+    bool lancer = false;  // launch once the panel is filled
+
+    // The text a variable has in the file, or nothing when it leaves it out.
+    std::optional<QString> value(const QString &name) const;
+};
+
+// What reading a scenario file gives: the scenario, or why it was refused.
+struct ScenarioFileRead {
+    std::optional<ScenarioFile> file;
+    QString problem;  // French, starting in lower case: "le fichier dépasse 1 Mo"
+};
+
+// The largest file read, and the deepest nesting of objects and arrays.
+constexpr qint64 kScenarioFileMaxBytes = 1024 * 1024;
+constexpr int kScenarioFileMaxDepth = 16;
+
+// Reads the bytes of a scenario file. Everything is checked: size, UTF-8,
+// nesting, JSON, "format", "version", "fenetre" and the type of every known
+// key; unknown keys are ignored, so that a newer program may add some. The
+// values' meaning is not checked here (see scenarioFromPanel).
+ScenarioFileRead parseScenarioFile(const QByteArray &bytes);
+// Reads the file at path (parseScenarioFile), refusing a missing,
+// unreadable or oversized file before reading it whole.
+ScenarioFileRead readScenarioFile(const QString &path);
+
+// The file's text: UTF-8 JSON with the keys in the documented order, two
+// spaces of indent, a final newline.
+QByteArray scenarioFileText(const ScenarioFile &file);
+
+// "Le scénario « path » n'a pas pu être ouvert : " followed by the problem.
+QString scenarioRefusedMessage(const QString &path, const QString &problem);
+
+// The keyword of a window in a file: "derive" or "selection".
+QString windowKeyword(RunModel model);

@@ -1,0 +1,303 @@
+#include "scenariosession.h"
+
+#include "consigneview.h"
+#include "conversions.h"
+#include "datafolder.h"
+#include "dialogs.h"
+#include "filesaver.h"
+#include "memorypanel.h"
+#include "panel.h"
+#include "panelscenario.h"
+#include "simulationwindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Scénario Bralune (*.bralune)");
+
+// The .bralune file a drag carries, if it carries exactly one local file of that kind.
+QString scenarioDragged(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return QString();
+    const QString path = data->urls().constFirst().toLocalFile();
+    return path.endsWith(QLatin1String(".bralune"), Qt::CaseInsensitive) ? path : QString();
+}
+
+} // namespace
+
+ScenarioSession::ScenarioSession(Dialogs *dialogs, std::shared_ptr<QString> lastFolder, int *launcherTag)
+    : dialogs_(dialogs), lastFolder_(std::move(lastFolder)), launcherTag_(launcherTag)
+{
+    if (!lastFolder_)
+        lastFolder_ = std::make_shared<QString>();
+}
+
+ScenarioSession::~ScenarioSession() = default;
+
+void ScenarioSession::attach(SimulationWindow &window, RunModel model)
+{
+    Attached attached{model};
+    attached.consigne = new ConsigneView(window.PanelHG);
+
+    // First in "Fichier", before the graph's items.
+    QMenu *menu = window.Fichier1;
+    QAction *first = menu->actions().value(0);
+    auto *open = new QAction(QStringLiteral("Ouvrir un scénario…"), &window);
+    open->setObjectName(QStringLiteral("Ouvrirunscenario1"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, [this, &window] { chooseAndOpen(window); });
+    auto *save = new QAction(QStringLiteral("Enregistrer le scénario…"), &window);
+    save->setObjectName(QStringLiteral("Enregistrerlescenario1"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this, &window] { chooseAndSave(window); });
+    attached.examples = new QMenu(QStringLiteral("E&xemples"), &window);
+    attached.examples->setObjectName(QStringLiteral("Exemples1"));
+    connect(attached.examples, &QMenu::aboutToShow, this, [this, &window] { fillExamples(window); });
+    menu->insertAction(first, open);
+    menu->insertMenu(first, attached.examples);
+    menu->insertAction(first, save);
+    menu->insertSeparator(first);
+    windows_.insert(&window, attached);
+    // Filled now too, so that the items are there before the menu is first opened.
+    fillExamples(window);
+
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+    connect(&window, &SimulationWindow::activated, this, [this, &window] { activated(window); });
+}
+
+ConsigneView *ScenarioSession::consigneOf(const SimulationWindow &window) const
+{
+    const auto found = windows_.constFind(&window);
+    return found == windows_.constEnd() ? nullptr : found->consigne;
+}
+
+SimulationWindow *ScenarioSession::windowOf(RunModel model) const
+{
+    for (auto it = windows_.constBegin(); it != windows_.constEnd(); ++it)
+        if (it->model == model)
+            return const_cast<SimulationWindow *>(it.key());
+    return nullptr;
+}
+
+QStringList ScenarioSession::exampleFolders(const SimulationWindow &window) const
+{
+    QStringList folders{window.repertoire + QStringLiteral("/exemples")};
+    const QString installed = installedDataFolder(QCoreApplication::applicationDirPath()) + QStringLiteral("/exemples");
+    if (QFileInfo(installed).canonicalFilePath() != QFileInfo(folders.constFirst()).canonicalFilePath())
+        folders << installed;
+    return folders;
+}
+
+QList<QPair<QString, QString>> ScenarioSession::examples(const SimulationWindow &window) const
+{
+    // The first folder that holds examples: a teacher's copy replaces the installed ones.
+    for (const QString &folder : exampleFolders(window)) {
+        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.bralune")}, QDir::Files, QDir::Name);
+        if (files.isEmpty())
+            continue;
+        QList<QPair<QString, QString>> found;
+        for (const QFileInfo &file : files) {
+            const ScenarioFileRead read = readScenarioFile(file.filePath());
+            const QString title = read.file && !read.file->titre.isEmpty() ? read.file->titre : file.completeBaseName();
+            found.append({title, file.filePath()});
+        }
+        return found;
+    }
+    return {};
+}
+
+void ScenarioSession::fillExamples(SimulationWindow &window)
+{
+    QMenu *menu = windows_[&window].examples;
+    menu->clear();
+    const QList<QPair<QString, QString>> found = examples(window);
+    for (const auto &[title, path] : found) {
+        // A title is shown as written: an '&' is no access key.
+        QAction *item = menu->addAction(QString(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+        connect(item, &QAction::triggered, this, [this, &window, path = path] { open(window, path); });
+    }
+    if (found.isEmpty())
+        menu->addAction(QStringLiteral("(aucun exemple trouvé)"))->setEnabled(false);
+}
+
+void ScenarioSession::chooseAndOpen(SimulationWindow &window)
+{
+    const QString folder = lastFolder_->isEmpty() ? QDir::homePath() : *lastFolder_;
+    const QString path = dialogs_->chooseOpenFile(&window, QStringLiteral("Ouvrir un scénario"), folder,
+                                                  {kFilter, QStringLiteral("Tous les fichiers (*)")});
+    if (!path.isEmpty())
+        open(window, path);
+}
+
+void ScenarioSession::chooseAndSave(SimulationWindow &window)
+{
+    const QString path = FileSaver(dialogs_, lastFolder_)
+                             .choose(&window, {QStringLiteral("Enregistrer le scénario"), {kFilter},
+                                               QStandardPaths::DocumentsLocation, QStringLiteral("scenario")});
+    if (!path.isEmpty())
+        saveTo(window, path);
+}
+
+ScenarioFile ScenarioSession::current(SimulationWindow &window) const
+{
+    const Attached &attached = windows_[&window];
+    ScenarioFile file;
+    file.titre = attached.titre;
+    file.consigne = attached.consigneText;
+    file.fenetre = attached.model;
+    for (const QString &name : panelVariables(attached.model))
+        file.valeurs.append({name, window.controlPanel().GetVariable(name)});
+    file.fondBlanc = window.Graphiquesurfondblanc1->isChecked();
+    file.traitEpais = window.raitpais1->isChecked();
+    file.plusieursCourbes = window.Plusieurscourbes1->isChecked();
+    file.courbeTheorique = window.Courbethorique1->isChecked();
+    return file;
+}
+
+bool ScenarioSession::saveTo(SimulationWindow &window, const QString &path)
+{
+    ScenarioFile file = current(window);
+    if (file.titre.isEmpty())
+        file.titre = QFileInfo(path).completeBaseName();
+    return FileSaver(dialogs_, lastFolder_)
+        .write(&window, path, scenarioFileText(file),
+               QStringLiteral("Le scénario n'a pas pu être enregistré dans le fichier « %1 » : "));
+}
+
+bool ScenarioSession::open(SimulationWindow &window, const QString &path)
+{
+    const ScenarioFileRead read = readScenarioFile(path);
+    if (!read.file) {
+        dialogs_->warning(&window, scenarioRefusedMessage(path, read.problem));
+        return false;
+    }
+    SimulationWindow *target = windowOf(read.file->fenetre);
+    if (!target || target == &window)
+        return apply(window, *read.file, path);
+    // The other window reloads its panels when shown: it is filled then.
+    pending_ = Pending{read.file, path, {}};
+    QAction *other = read.file->fenetre == RunModel::Drift ? window.Drivegntique1 : window.Slectionnaturelle1;
+    other->trigger();
+    return true;
+}
+
+void ScenarioSession::openAtStart(const QString &path)
+{
+    const ScenarioFileRead read = readScenarioFile(path);
+    pending_ = Pending{read.file, path, read.problem};
+    if (read.file && launcherTag_)
+        *launcherTag_ = read.file->fenetre == RunModel::Drift ? 2 : 1;
+}
+
+void ScenarioSession::activated(SimulationWindow &window)
+{
+    Attached &attached = windows_[&window];
+    // The panels start afresh: no scenario is in use any more.
+    attached.titre.clear();
+    attached.consigneText.clear();
+    attached.consigne->hide();
+    // Drops land on the panels' views, which each activation makes anew.
+    for (QWidget *child : window.findChildren<QWidget *>())
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+    if (!pending_ || (pending_->file && pending_->file->fenetre != attached.model))
+        return;
+    const Pending pending = *std::exchange(pending_, std::nullopt);
+    // After the showing has begun, so that a message box has a window under it.
+    QTimer::singleShot(0, &window, [this, &window, pending] {
+        if (pending.file)
+            apply(window, *pending.file, pending.path);
+        else
+            dialogs_->warning(&window, scenarioRefusedMessage(pending.path, pending.problem));
+    });
+}
+
+bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, const QString &path)
+{
+    Attached &attached = windows_[&window];
+    Panel &panel = window.controlPanel();
+    // The run the window would make with the file's values over the panel's own.
+    MemoryPanel overlay;
+    for (const QString &name : panelVariables(attached.model))
+        overlay.values.insert(name, file.value(name).value_or(panel.GetVariable(name)));
+    try {
+        const Scenario scenario = scenarioFromPanel(attached.model, overlay);
+        const ScenarioRefusal refusal = validate(scenario);
+        if (refusal != ScenarioRefusal::None) {
+            dialogs_->warning(&window, scenarioRefusedMessage(path, QString::fromStdString(refusalMessage(refusal))
+                                                                        .replace(QLatin1Char('\r'), QLatin1Char(' '))));
+            return false;
+        }
+    } catch (const EConvertError &error) {
+        dialogs_->warning(&window, scenarioRefusedMessage(path, error.message()));
+        return false;
+    }
+
+    for (const auto &[name, text] : file.valeurs)
+        panel.SetVariable(name, text);
+    const std::pair<QAction *, std::optional<bool>> options[] = {
+        {window.Graphiquesurfondblanc1, file.fondBlanc},
+        {window.raitpais1, file.traitEpais},
+        {window.Plusieurscourbes1, file.plusieursCourbes},
+    };
+    // Set without a run: the next run (the file's own, or the pupil's) draws with them.
+    for (const auto &[option, wanted] : options)
+        if (wanted)
+            option->setChecked(*wanted);
+    if (file.courbeTheorique && *file.courbeTheorique != window.Courbethorique1->isChecked())
+        window.Courbethorique1Click();
+    attached.titre = file.titre.isEmpty() ? QFileInfo(path).completeBaseName() : file.titre;
+    attached.consigneText = file.consigne;
+    attached.consigne->showConsigne(attached.titre, file.consigne);
+    if (file.lancer)
+        launchWhenReady(window, 50);
+    return true;
+}
+
+void ScenarioSession::launchWhenReady(SimulationWindow &window, int triesLeft)
+{
+    if (!window.isVisible() && window.testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return;
+    if (!window.store.raz) {
+        window.Construirelacourbe1->trigger();
+        return;
+    }
+    // Just activated: a run would record nothing until the reset's tick.
+    if (triesLeft > 0)
+        QTimer::singleShot(50, &window, [this, &window, triesLeft] { launchWhenReady(window, triesLeft - 1); });
+}
+
+bool ScenarioSession::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (!scenarioDragged(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QString path = scenarioDragged(drop->mimeData());
+        QWidget *widget = qobject_cast<QWidget *>(watched);
+        auto *window = widget ? qobject_cast<SimulationWindow *>(widget->window()) : nullptr;
+        if (!path.isEmpty() && window && windows_.contains(window)) {
+            drop->acceptProposedAction();
+            // Not inside the drop: the desktop waits for it to return.
+            QTimer::singleShot(0, window, [this, window, path] { open(*window, path); });
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

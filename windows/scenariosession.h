@@ -1,0 +1,86 @@
+#pragma once
+
+#include "scenariofile.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ConsigneView;
+class Dialogs;
+class QMenu;
+class SimulationWindow;
+
+// Scenario files in both simulation windows: "Ouvrir un scénario…",
+// "Enregistrer le scénario…", the "Exemples" menu, a file dropped on a
+// window or named on the command line. Opening fills the control panel of
+// the window the file names (switching to it first), sets the display
+// options, shows the consigne and launches when the file asks; a file
+// refused says why in one message and changes nothing.
+class ScenarioSession : public QObject {
+    Q_OBJECT
+public:
+    // dialogs and the session's last save folder as the windows have them;
+    // launcherTag is the launcher's selector (a file names its window there).
+    ScenarioSession(Dialogs *dialogs, std::shared_ptr<QString> lastFolder, int *launcherTag);
+    ~ScenarioSession() override;
+
+    // Adds the items to the window's "Fichier" menu, takes files dropped on
+    // it, and puts a consigne over its text quadrant.
+    void attach(SimulationWindow &window, RunModel model);
+
+    // Opens the file from `window`: fills it, or the other window once shown.
+    // False, with a message over `window`, when the file is refused.
+    bool open(SimulationWindow &window, const QString &path);
+    // Reads the file named on the command line before any window is shown:
+    // the window it names is shown first and filled; a refusal is told
+    // there once the first window appears.
+    void openAtStart(const QString &path);
+    // Writes the window's panel values, display options and seed to path
+    // (asking before replacing is the caller's); false, with a message, when it cannot.
+    bool saveTo(SimulationWindow &window, const QString &path);
+    // The scenario the window shows now, as saving writes it.
+    ScenarioFile current(SimulationWindow &window) const;
+
+    // The folders the examples are read from: exemples/ beside the panels'
+    // anims/, then the one installed with the program.
+    QStringList exampleFolders(const SimulationWindow &window) const;
+    // Each example by its title (its file name when it cannot be read), sorted by file name.
+    QList<QPair<QString, QString>> examples(const SimulationWindow &window) const;
+
+    // The consigne shown over the window's text quadrant.
+    ConsigneView *consigneOf(const SimulationWindow &window) const;
+
+private:
+    struct Attached {
+        RunModel model;
+        ConsigneView *consigne = nullptr;
+        QMenu *examples = nullptr;
+        QString titre, consigneText;  // of the scenario in use, kept for saving
+    };
+    struct Pending {
+        std::optional<ScenarioFile> file;
+        QString path, problem;
+    };
+
+    void chooseAndOpen(SimulationWindow &window);
+    void chooseAndSave(SimulationWindow &window);
+    void fillExamples(SimulationWindow &window);
+    void activated(SimulationWindow &window);
+    // Checks the file's values against the window's panel, then fills it.
+    bool apply(SimulationWindow &window, const ScenarioFile &file, const QString &path);
+    // Launches once the deferred reset of an activation has been done.
+    void launchWhenReady(SimulationWindow &window, int triesLeft);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    SimulationWindow *windowOf(RunModel model) const;
+
+    Dialogs *dialogs_;
+    std::shared_ptr<QString> lastFolder_;
+    int *launcherTag_;
+    QHash<const SimulationWindow *, Attached> windows_;
+    std::optional<Pending> pending_;
+};
