@@ -1,5 +1,6 @@
 #include "driftpopulations.h"
 
+#include "seedclock.h"
 #include "steppedwork.h"
 
 #include <algorithm>
@@ -155,13 +156,19 @@ void checkPlan(const DriftPlan &plan)
         throw std::invalid_argument("launch: inputs out of range");
 }
 
+std::vector<uint32_t> launchReadings(const DriftPlan &plan, RandomSource &random, std::optional<uint32_t> seed)
+{
+    return seed ? seededLaunchSeeds(*seed, plan.populations, plan.generations)
+                : launchSeeds(random, plan.populations, plan.generations);
+}
+
 DriftLaunch runPopulations(int populations, int generations, int effectif, double f0, RandomSource &random,
                            CurveStore &store, const PopulationRecorded &onPopulation, const Forces &forces,
                            int threads)
 {
     const DriftPlan plan{populations, generations, effectif, f0, forces};
     checkPlan(plan);
-    const std::vector<uint32_t> seeds = launchSeeds(random, populations, generations);
+    const std::vector<uint32_t> seeds = launchReadings(plan, random);
     std::optional<DriftTrajectories> trajectories =
         computeLaunch(plan, seeds, threads > 0 ? threads : launchThreads(populations));
     return recordLaunch(std::move(*trajectories), store, onPopulation);

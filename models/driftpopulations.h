@@ -140,5 +140,11 @@ DriftLaunch runPopulations(int populations, int generations, int effectif, doubl
                            CurveStore &store, const PopulationRecorded &onPopulation = {},
                            const Forces &forces = {}, int threads = 0);
 
+// The readings a launch's generations are reseeded from, in launch order:
+// derived from the seed when there is one (the clock is then not read),
+// otherwise read from the clock now. The window and runPopulations both take them here.
+std::vector<uint32_t> launchReadings(const DriftPlan &plan, RandomSource &random,
+                                     std::optional<uint32_t> seed = std::nullopt);
+
 // Throws std::invalid_argument unless a launch accepts the plan.
 void checkPlan(const DriftPlan &plan);

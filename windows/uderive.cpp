@@ -206,8 +206,8 @@ bool TFormDerive::launch()
         const DisabledItems busy(Affichage1);
         // Every clock reading of the launch, here, in launch order; with a
         // seed, the readings it stands for, and the clock is not read.
-        const std::vector<uint32_t> seeds = graine ? seededLaunchSeeds(uint32_t(*graine), plan.populations, plan.generations)
-                                                   : launchSeeds(random_, plan.populations, plan.generations);
+        const std::vector<uint32_t> seeds =
+            launchReadings(plan, random_, graine ? std::optional<uint32_t>(uint32_t(*graine)) : std::nullopt);
         if (!control.cancel)
             histories = computeWhilePainting(this, plan, seeds, control);
     }
