@@ -156,9 +156,9 @@ void checkPlan(const DriftPlan &plan)
         throw std::invalid_argument("launch: inputs out of range");
 }
 
-std::vector<uint32_t> launchReadings(const DriftPlan &plan, RandomSource &random, std::optional<uint32_t> seed)
+std::vector<uint32_t> launchReadings(const DriftPlan &plan, RandomSource &random, std::optional<int64_t> seed)
 {
-    return seed ? seededLaunchSeeds(*seed, plan.populations, plan.generations)
+    return seed ? seededLaunchSeeds(uint32_t(*seed), plan.populations, plan.generations)
                 : launchSeeds(random, plan.populations, plan.generations);
 }
 

@@ -143,8 +143,9 @@ DriftLaunch runPopulations(int populations, int generations, int effectif, doubl
 // The readings a launch's generations are reseeded from, in launch order:
 // derived from the seed when there is one (the clock is then not read),
 // otherwise read from the clock now. The window and runPopulations both take them here.
+// The seed must be accepted (seedAccepted).
 std::vector<uint32_t> launchReadings(const DriftPlan &plan, RandomSource &random,
-                                     std::optional<uint32_t> seed = std::nullopt);
+                                     std::optional<int64_t> seed = std::nullopt);
 
 // Throws std::invalid_argument unless a launch accepts the plan.
 void checkPlan(const DriftPlan &plan);

@@ -16,11 +16,10 @@ QStringList panelVariables(RunModel model)
             QStringLiteral("w22"),     QStringLiteral("mu12"),    QStringLiteral("mu21"),  QStringLiteral("graine")};
 }
 
-Scenario scenarioFromPanel(RunModel model, const Panel &controls)
+void readScenario(const Panel &controls, Scenario &s)
 {
     const auto text = [&controls](const char *name) { return controls.GetVariable(QLatin1String(name)); };
-    Scenario s;
-    s.model = model;
+    const RunModel model = s.model;
     s.nomall1 = text("nomall1").toStdString();
     s.nomall2 = text("nomall2").toStdString();
     s.nbgen = StrToInt(text("nbgen"));
@@ -29,9 +28,12 @@ Scenario scenarioFromPanel(RunModel model, const Panel &controls)
         s.forces.w11 = StrToFloat(text("w11"));
         s.forces.w12 = StrToFloat(text("w12"));
         s.forces.w22 = StrToFloat(text("w22"));
+        // The selection window forgets the rates of its last run before reading.
+        s.forces.mu12 = s.forces.mu21 = 0;
     } else {
         s.effectif = StrToInt(text("effectif"));
         s.f0 = StrToFloat(text("f0"));
+        // An older panel has no such field, and a pupil may leave it empty: one population.
         s.populations = readOptionalInt(controls, QStringLiteral("nbpop"), 1);
         s.forces.w11 = readOptionalFloat(controls, QStringLiteral("w11"), 1);
         s.forces.w12 = readOptionalFloat(controls, QStringLiteral("w12"), 1);
@@ -40,5 +42,12 @@ Scenario scenarioFromPanel(RunModel model, const Panel &controls)
     readMutationRates(controls, s.forces);
     if (model == RunModel::Drift)
         s.seed = seedFromText(text("graine").toStdString());
+}
+
+Scenario scenarioFromPanel(RunModel model, const Panel &controls)
+{
+    Scenario s;
+    s.model = model;
+    readScenario(controls, s);
     return s;
 }

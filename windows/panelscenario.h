@@ -10,8 +10,10 @@ class Panel;
 // the allele names, then its numbers (the optional ones last).
 QStringList panelVariables(RunModel model);
 
-// The scenario a window would run from this control panel, converted as the
-// window converts it, in the same order, so that the first text that is not
-// a number raises the same EConvertError. Optional numbers left blank take
+// Reads the control panel into `scenario` for its window (scenario.model), in
+// the window's order; the first text that is not a number raises EConvertError,
+// the fields read before it already stored. Optional numbers left blank take
 // their defaults.
+void readScenario(const Panel &controls, Scenario &scenario);
+// The scenario a window would run from this control panel, read as above.
 Scenario scenarioFromPanel(RunModel model, const Panel &controls);

@@ -1,5 +1,7 @@
 #include "simulationwindow.h"
 
+#include "panelscenario.h"
+
 #include "commanderrors.h"
 #include "datafolder.h"
 #include "dialogs.h"
@@ -269,6 +271,18 @@ Scenario SimulationWindow::commonScenario() const
     scenario.nbgen = nbgen;
     scenario.f0 = f0;
     return scenario;
+}
+
+void SimulationWindow::readPanelIntoFields()
+{
+    Scenario read = scenario();
+    try {
+        readScenario(controls(), read);
+    } catch (...) {
+        keepScenario(read);
+        throw;
+    }
+    keepScenario(read);
 }
 
 bool SimulationWindow::refuse(ScenarioRefusal refusal)

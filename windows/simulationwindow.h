@@ -196,6 +196,12 @@ protected:
     virtual Scenario scenario() const = 0;
     // Its part common to both windows: model, allele names, nbgen, f0.
     Scenario commonScenario() const;
+    // Stores a scenario read from the panel into the window's fields.
+    virtual void keepScenario(const Scenario &read) = 0;
+    // Reads the control panel into the window's fields, in the panel's order:
+    // a text that is not a number ends it with EConvertError, the fields read
+    // before it stored.
+    void readPanelIntoFields();
     // The theory of a recorded run of this window.
     virtual TheoryLayer theoryOf(const RunRecord &run) const = 0;
 

@@ -1,15 +1,12 @@
 #include "uderive.h"
 
 #include "commands.h"
-#include "conversions.h"
 #include "driftpopulations.h"
 #include "fixationprobability.h"
 #include "genotypes.h"
 #include "numberformat.h"
 #include "panel.h"
-#include "panelreading.h"
 #include "runwarnings.h"
-#include "seedclock.h"
 #include "launchprogress.h"
 #include "summarywindow.h"
 
@@ -101,6 +98,16 @@ const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent", 
 
 } // namespace
 
+void TFormDerive::keepScenario(const Scenario &read)
+{
+    nbgen = read.nbgen;
+    effectif = read.effectif;
+    f0 = read.f0;
+    nbpop = read.populations;
+    forces = read.forces;
+    graine = read.seed;
+}
+
 Scenario TFormDerive::scenario() const
 {
     Scenario read = commonScenario();
@@ -130,16 +137,7 @@ void TFormDerive::affichecourbeClick()
         }
     }
 
-    nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
-    effectif = StrToInt(controls().GetVariable(QStringLiteral("effectif")));
-    f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
-    // An older panel has no such field, and a pupil may leave it empty: one population.
-    nbpop = readOptionalInt(controls(), QStringLiteral("nbpop"), 1);
-    forces.w11 = readOptionalFloat(controls(), QStringLiteral("w11"), 1);
-    forces.w12 = readOptionalFloat(controls(), QStringLiteral("w12"), 1);
-    forces.w22 = readOptionalFloat(controls(), QStringLiteral("w22"), 1);
-    readMutationRates(controls(), forces);
-    graine = seedFromText(controls().GetVariable(QStringLiteral("graine")).toStdString());
+    readPanelIntoFields();
 
     if (!store.raz) {
         if (refuse(validate(scenario())))
@@ -206,8 +204,7 @@ bool TFormDerive::launch()
         const DisabledItems busy(Affichage1);
         // Every clock reading of the launch, here, in launch order; with a
         // seed, the readings it stands for, and the clock is not read.
-        const std::vector<uint32_t> seeds =
-            launchReadings(plan, random_, graine ? std::optional<uint32_t>(uint32_t(*graine)) : std::nullopt);
+        const std::vector<uint32_t> seeds = launchReadings(plan, random_, graine);
         if (!control.cancel)
             histories = computeWhilePainting(this, plan, seeds, control);
     }

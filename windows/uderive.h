@@ -46,6 +46,7 @@ protected:
     bool tickNumbersRightOfTicks() const override { return true; }
     RunModel runModel() const override { return RunModel::Drift; }
     Scenario scenario() const override;
+    void keepScenario(const Scenario &read) override;
     // The infinite population's curve; without selection or mutation, the
     // flat line at f0 in its envelope f0 ± 2 sd(t).
     TheoryLayer theoryOf(const RunRecord &run) const override;

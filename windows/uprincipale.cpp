@@ -1,10 +1,8 @@
 #include "uprincipale.h"
 
 #include "commands.h"
-#include "conversions.h"
 #include "numberformat.h"
 #include "panel.h"
-#include "panelreading.h"
 #include "runwarnings.h"
 #include "selectionrun.h"
 
@@ -71,19 +69,24 @@ Scenario TFormPrincipale::scenario() const
     return read;
 }
 
+void TFormPrincipale::keepScenario(const Scenario &read)
+{
+    nbgen = read.nbgen;
+    f0 = read.f0;
+    w11 = read.forces.w11;
+    w12 = read.forces.w12;
+    w22 = read.forces.w22;
+    mutation_.mu12 = read.forces.mu12;
+    mutation_.mu21 = read.forces.mu21;
+}
+
 void TFormPrincipale::affichecourbeClick()
 {
     readNamesAndWriteLabels();
     results().SetVariable(QStringLiteral("noma1"), nomall1 + QStringLiteral(" :"));
     results().SetVariable(QStringLiteral("noma2"), nomall2 + QStringLiteral(" :"));
 
-    nbgen = StrToInt(controls().GetVariable(QStringLiteral("nbgen")));
-    f0 = StrToFloat(controls().GetVariable(QStringLiteral("f0")));
-    w11 = StrToFloat(controls().GetVariable(QStringLiteral("w11")));
-    w12 = StrToFloat(controls().GetVariable(QStringLiteral("w12")));
-    w22 = StrToFloat(controls().GetVariable(QStringLiteral("w22")));
-    mutation_ = Forces();
-    readMutationRates(controls(), mutation_);
+    readPanelIntoFields();
 
     if (!store.raz) {
         const Scenario read = scenario();

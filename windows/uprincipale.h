@@ -21,6 +21,7 @@ protected:
     bool tickNumbersRightOfTicks() const override { return false; }
     RunModel runModel() const override { return RunModel::Selection; }
     Scenario scenario() const override;
+    void keepScenario(const Scenario &read) override;
     // The equilibrium frequency the curve tends to, when it lies strictly
     // between 0 and 1, labelled with its value.
     TheoryLayer theoryOf(const RunRecord &run) const override;
