@@ -3,7 +3,6 @@
 #include "lcgcount.h"
 
 #include <algorithm>
-#include <utility>
 
 // Every lane visits its own states and the lanes together visit each state
 // of the count exactly once. The order of visits differs from the plain
@@ -56,18 +55,24 @@ constexpr int kVectors = 4;
 // five. The factors 2 of a^L - 1 follow the lifting-the-exponent lemma;
 // D. E. Knuth, TAOCP vol. 2, 3.2.1.2-3, for the multiplier and its potency.
 
-// The biased states following `state`, one per lane, vector after vector.
+// The biased states following `state`, one per lane: vectors 2v and 2v + 1
+// hold an individual's two genes in the same lane, states 2i + 1 and 2i + 2,
+// so that its pair is counted with no shuffle. Each pair of vectors holds
+// 2 x lanes-per-vector consecutive states, the next pair the states after.
 template <typename V>
 __attribute__((always_inline)) inline void loadFirstStates(uint32_t state, typename V::Unsigned (&lanes)[kVectors])
 {
-    for (int j = 0; j < V::kLanes; ++j) {
-        state = step(state);
+    static_assert(kVectors % 2 == 0);
+    // The first genes two steps at a time, the rest in a few
+    // multiplications: the biased value follows the state's steps.
+    constexpr Jump twoSteps = jumpOf(2);
+    state = step(state);
+    for (int j = 0; j < V::kLanes; ++j, state = twoSteps.apply(state))
         lanes[0][j] = state ^ kSignBias;
-    }
-    // The next vectors in a few multiplications, not step by step.
-    constexpr Jump nextVector = jumpOf(V::kLanes);
-    for (int u = 1; u < kVectors; ++u)
-        lanes[u] = lanes[u - 1] * nextVector.mul + nextVector.add;
+    lanes[1] = lanes[0] * kMultiplier + kIncrement;
+    constexpr Jump nextPair = jumpOf(2 * V::kLanes);
+    for (int u = 2; u < kVectors; ++u)
+        lanes[u] = lanes[u - 2] * nextPair.mul + nextPair.add;
 }
 
 // Lane counters of kVectors vectors, summed into 64 bits before they can
@@ -75,49 +80,44 @@ __attribute__((always_inline)) inline void loadFirstStates(uint32_t state, typen
 template <typename V>
 struct LaneCounts {
     typename V::Unsigned lanes[kVectors] = {};
-    // Lanes whose state and their partner's are both below: each pair twice.
-    typename V::Unsigned pairLanes[kVectors] = {};
+    // Pairs of vectors 2v, 2v + 1 whose lane's two states are both below.
+    typename V::Unsigned pairLanes[kVectors / 2] = {};
     uint64_t pending = 0;  // steps counted into lanes since the last sum
     uint64_t total = 0;
-    uint64_t pairTotal = 0;  // pairs, each counted twice
+    uint64_t pairTotal = 0;
 
     __attribute__((always_inline)) void flush()
     {
         for (int u = 0; u < kVectors; ++u) {
-            for (int j = 0; j < V::kLanes; ++j) {
+            for (int j = 0; j < V::kLanes; ++j)
                 total += lanes[u][j];
-                pairTotal += pairLanes[u][j];
-            }
             lanes[u] = typename V::Unsigned{};
-            pairLanes[u] = typename V::Unsigned{};
+        }
+        for (int v = 0; v < kVectors / 2; ++v) {
+            for (int j = 0; j < V::kLanes; ++j)
+                pairTotal += pairLanes[v][j];
+            pairLanes[v] = typename V::Unsigned{};
         }
         pending = 0;
     }
 
-    LaneTally tally() const { return {total, pairTotal / 2}; }
+    LaneTally tally() const { return {total, pairTotal}; }
 };
 
-// Which lane holds the partner of a lane's state, the other gene of the same
-// individual (states 2i + 1 and 2i + 2 of the count). Vectors hold
-// consecutive states, so the partner is the next or previous lane, or, in
-// SSE2's product order 0, 2, 1, 3, the lane two away.
-enum class Pairing {
-    None,      // pairs not counted
-    Adjacent,  // lanes j and j ^ 1
-    Across,    // lanes j and j ^ 2
-};
-
-// The partners' values of v, lane by lane (written out: a vector returned by
-// value would change the ABI between instruction sets).
-template <int Flip, typename Signed, size_t... I>
-__attribute__((always_inline)) inline void partnerLanes(const Signed &v, Signed &partners, std::index_sequence<I...>)
+// Adds 1 to the lanes of `counter` where `below` holds. AVX-512 compares
+// into a mask and adds under it; the others subtract the comparison's -1.
+template <typename V, typename Mask>
+__attribute__((always_inline)) inline void countBelow(typename V::Unsigned &counter, const Mask &below)
 {
-    partners = __builtin_shufflevector(v, v, (I ^ Flip)...);
+    if constexpr (V::kLanes == 16)
+        counter = below ? counter + 1 : counter;
+    else
+        counter -= typename V::Unsigned(below);
 }
 
 // Counts, for `blocks` steps of every lane of s (each advanced by advance()),
 // the states below the biased limit.
-template <typename V, Pairing Pairs, typename Advance>
+template <typename V, bool CountPairs, typename Advance>
 __attribute__((always_inline)) inline void countLanes(LaneCounts<V> &counts, typename V::Unsigned (&s)[kVectors],
                                                       uint64_t blocks, typename V::Signed limit, Advance advance)
 {
@@ -128,22 +128,19 @@ __attribute__((always_inline)) inline void countLanes(LaneCounts<V> &counts, typ
         blocks -= slice;
         counts.pending += slice;
         for (uint64_t b = 0; b < slice; ++b) {
-            for (int u = 0; u < kVectors; ++u) {
-                const auto below = typename V::Signed(s[u]) < limit;
-                // AVX-512 compares into a mask and adds under it; the others
-                // subtract the comparison's -1.
-                if constexpr (V::kLanes == 16)
-                    counts.lanes[u] = below ? counts.lanes[u] + 1 : counts.lanes[u];
-                else
-                    counts.lanes[u] -= typename V::Unsigned(below);
-                if constexpr (Pairs != Pairing::None) {
-                    constexpr int flip = Pairs == Pairing::Adjacent ? 1 : 2;
-                    typename V::Signed partners;
-                    partnerLanes<flip>(typename V::Signed(below), partners,
-                                       std::make_index_sequence<size_t(V::kLanes)>{});
-                    counts.pairLanes[u] -= typename V::Unsigned(below & partners);
-                }
-                advance(u);
+            // Vectors go two by two, an individual's genes in the same lane.
+            for (int v = 0; v < kVectors / 2; ++v) {
+                const auto first = typename V::Signed(s[2 * v]), second = typename V::Signed(s[2 * v + 1]);
+                countBelow<V>(counts.lanes[2 * v], first < limit);
+                countBelow<V>(counts.lanes[2 * v + 1], second < limit);
+                // Both genes below: their masks' AND, or, on AVX-512, the
+                // larger below (GCC 12 makes scalar code of two masks' AND).
+                if constexpr (CountPairs && V::kLanes == 16)
+                    countBelow<V>(counts.pairLanes[v], (first > second ? first : second) < limit);
+                else if constexpr (CountPairs)
+                    counts.pairLanes[v] -= typename V::Unsigned((first < limit) & (second < limit));
+                advance(2 * v);
+                advance(2 * v + 1);
             }
         }
     }
@@ -153,18 +150,12 @@ __attribute__((always_inline)) inline void countLanes(LaneCounts<V> &counts, typ
 // 32-bit multiplication, only one of the even lanes into 64 bits (pmuludq):
 // there the products come out with the lanes in the order 0, 2, 1, 3. A
 // group's states and differences all derive from the previous group's
-// vectors this way, so their lanes stay matched. AVX2 and AVX-512 multiply
-// 32-bit lanes in place.
+// vectors this way, so their lanes stay matched, and so do the lanes of an
+// individual's two genes. AVX2 and AVX-512 multiply 32-bit lanes in place.
 template <int Bytes>
 struct LaneProducts {
     using V = Vec<Bytes>;
     typename V::Unsigned even, odd;
-#if defined(__SSE2__)
-    static constexpr bool kSwapsMiddleLanes = Bytes == 16;
-#else
-    static constexpr bool kSwapsMiddleLanes = false;
-#endif
-
     __attribute__((always_inline)) explicit LaneProducts(const typename V::Unsigned &lanes)
         : even(lanes), odd(typename V::Unsigned(typename V::Pairs(lanes) >> 32))
     {
@@ -224,9 +215,9 @@ constexpr bool highFactor(int order, int i)
 
 // Spaced layout: the lanes go group by group (kVectors vectors at a time),
 // each lane through its steps; the next group's lanes start kVectors x
-// lanes-per-vector states further on. Pairs are counted when Counted: the
-// spacing and the split below are even, so a state's partner is in the same
-// vector at the same step.
+// lanes-per-vector states further on. Pairs are counted when CountPairs: the
+// spacing and the split below are even, so a state's partner is in the
+// partner vector's same lane at the same step.
 template <int Bytes, int Order, bool CountPairs>
 __attribute__((always_inline)) inline LaneTally countSpacedOrder(uint32_t state, const Spaced &lanes,
                                                                   uint32_t threshold)
@@ -257,11 +248,7 @@ __attribute__((always_inline)) inline LaneTally countSpacedOrder(uint32_t state,
     typename V::Unsigned s[kVectors];
     loadFirstStates<V>(groupBack.apply(state), s);
     LaneCounts<V> counts;
-    // Whether the lanes are in SSE2's product order now: each group's
-    // states are one product further from the natural order.
-    bool swapped = false;
     for (uint32_t first = 0; first < lanes.spacing; first += kGroupLanes) {
-        swapped = LaneProducts<Bytes>::kSwapsMiddleLanes && !swapped;
         // The state and its differences, lowest first; the biased state has
         // the same differences, (A - 1) being even.
         typename V::Unsigned diff[Order][kVectors];
@@ -286,12 +273,7 @@ __attribute__((always_inline)) inline LaneTally countSpacedOrder(uint32_t state,
             for (int i = 1; i < Order; ++i)
                 diff[i - 1][u] += diff[i][u];
         };
-        if constexpr (!CountPairs)
-            countLanes<V, Pairing::None>(counts, lane, lanes.steps + longer, limit, advance);
-        else if (swapped)
-            countLanes<V, Pairing::Across>(counts, lane, lanes.steps + longer, limit, advance);
-        else
-            countLanes<V, Pairing::Adjacent>(counts, lane, lanes.steps + longer, limit, advance);
+        countLanes<V, CountPairs>(counts, lane, lanes.steps + longer, limit, advance);
     }
     counts.flush();
     // A group split by `longer`: its longer lanes' last states, which follow
@@ -333,8 +315,8 @@ __attribute__((always_inline)) inline LaneTally countSpacedOrPairs(uint32_t stat
                  : countSpaced<Bytes, false>(state, lanes, threshold);
 }
 
-// Consecutive layout: lane j starts at state_{j+1} and moves by the jump of
-// as many steps as there are lanes, in the natural lane order.
+// Consecutive layout: the lanes start at the states loadFirstStates gives
+// them and move by the jump of as many steps as there are lanes.
 template <int Bytes, bool CountPairs>
 __attribute__((always_inline)) inline LaneTally countConsecutive(uint32_t state, uint64_t blocks, uint32_t threshold)
 {
@@ -344,8 +326,7 @@ __attribute__((always_inline)) inline LaneTally countConsecutive(uint32_t state,
     typename V::Unsigned s[kVectors];
     loadFirstStates<V>(state, s);
     LaneCounts<V> counts;
-    countLanes<V, CountPairs ? Pairing::Adjacent : Pairing::None>(
-        counts, s, blocks, limit, [&](int u) { s[u] = s[u] * jump.mul + jump.add; });
+    countLanes<V, CountPairs>(counts, s, blocks, limit, [&](int u) { s[u] = s[u] * jump.mul + jump.add; });
     counts.flush();
     return counts.tally();
 }
