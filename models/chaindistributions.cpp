@@ -9,7 +9,7 @@
 ChainDistributions chainDistributions(const RunRecord &run, int generations)
 {
     ChainDistributions distributions;
-    const bool mainland = run.psource && run.migration > 0;
+    const bool mainland = mainlandActs(run);
     // Islands are no separate chains; inbred individuals make a count that is
     // no binomial draw.
     if ((migrationActs(run) && !mainland) || run.consang > 0 || run.autof > 0)

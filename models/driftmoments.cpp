@@ -25,6 +25,11 @@ bool migrationActs(const Scenario &scenario)
     return scenario.migration > 0 && (scenario.psource || scenario.populations >= 2);
 }
 
+bool mainlandActs(const Scenario &scenario)
+{
+    return scenario.psource && scenario.migration > 0;
+}
+
 bool exchangesOrChangesSize(const Scenario &scenario)
 {
     return migrationActs(scenario) || hasSizeSchedule(scenario);
@@ -122,7 +127,7 @@ std::vector<double> matingSystemCurve(const Scenario &scenario, int generations)
     // The launch's own steps without the draw: migrants join the parents as
     // Hardy-Weinberg individuals, then the next generation is bred from them.
     const MatingSystem mating{scenario.consang, scenario.autof};
-    const bool mainland = scenario.psource && scenario.migration > 0;
+    const bool mainland = mainlandActs(scenario);
     Genotypes parents = genotypesOf(scenario.f0);
     std::vector<double> curve{scenario.f0};
     for (int t = 1; t <= generations; ++t) {
@@ -149,7 +154,7 @@ DriftTheoryCurve driftTheoryCurve(const Scenario &scenario, int generations)
 {
     DriftTheoryCurve theory;
     const Forces &forces = scenario.forces;
-    const bool mainland = scenario.psource && scenario.migration > 0;
+    const bool mainland = mainlandActs(scenario);
     const MatingSystem mating{scenario.consang, scenario.autof};
     theory.curve = !mating.randomUnion()
                        ? matingSystemCurve(scenario, generations)

@@ -29,6 +29,8 @@ DriftMomentsPlan momentsPlanOf(const Scenario &scenario, int generations);
 // Whether migration moves anything: m > 0, from a mainland or among two
 // populations at least (one population alone is its own island pool).
 bool migrationActs(const Scenario &scenario);
+// Whether migrants come from a mainland: m > 0 and a source frequency.
+bool mainlandActs(const Scenario &scenario);
 // Whether the populations exchange genes or change size: the theories of a
 // constant, isolated population then no longer hold.
 bool exchangesOrChangesSize(const Scenario &scenario);

@@ -265,9 +265,9 @@ void SimulationWindow::readNamesAndWriteLabels()
     writeGenotypeLabels(results(), nomall1, nomall2);
 }
 
-Scenario SimulationWindow::commonScenario() const
+Scenario SimulationWindow::commonScenario(Scenario base) const
 {
-    Scenario scenario;
+    Scenario scenario = std::move(base);
     scenario.model = runModel();
     scenario.nomall1 = nomall1.toStdString();
     scenario.nomall2 = nomall2.toStdString();

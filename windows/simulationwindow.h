@@ -206,8 +206,9 @@ protected:
     virtual RunModel runModel() const = 0;
     // The scenario the window read last from its panel.
     virtual Scenario scenario() const = 0;
-    // Its part common to both windows: model, allele names, nbgen, f0.
-    Scenario commonScenario() const;
+    // Its part common to both windows (model, allele names, nbgen, f0) over
+    // `base`, which holds the rest.
+    Scenario commonScenario(Scenario base = {}) const;
     // Stores a scenario read from the panel into the window's fields.
     virtual void keepScenario(const Scenario &read) = 0;
     // Reads the control panel into the window's fields, in the panel's order:

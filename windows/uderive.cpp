@@ -141,21 +141,11 @@ void TFormDerive::keepScenario(const Scenario &read)
 
 Scenario TFormDerive::scenario() const
 {
-    Scenario read = commonScenario();
+    Scenario read = commonScenario(additions);
     read.forces = forces;
     read.effectif = effectif;
     read.populations = nbpop;
     read.seed = graine;
-    read.migration = additions.migration;
-    read.psource = additions.psource;
-    read.goulot = additions.goulot;
-    read.debutgoulot = additions.debutgoulot;
-    read.dureegoulot = additions.dureegoulot;
-    read.fondateurs = additions.fondateurs;
-    read.croissance = additions.croissance;
-    read.effectifs = additions.effectifs;
-    read.consang = additions.consang;
-    read.autof = additions.autof;
     return read;
 }
 

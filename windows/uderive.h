@@ -40,8 +40,9 @@ public:
     // The seed read last from "graine": none when blank or missing (the clock
     // then reseeds each generation), 0 for a text that is not a whole number.
     std::optional<int64_t> graine;
-    // The optional variables read last (migration, psource, goulot …
-    // effectifs, consang, autof); the defaults when the panel has none of them.
+    // The scenario read last, kept for its optional variables (migration,
+    // psource, goulot … effectifs, consang, autof; the defaults when the panel
+    // has none of them): scenario() lays the window's own fields over it.
     Scenario additions;
     // Whether the control panel carries the mating system's fields: then the
     // launch publishes the observed genotypes d, h and r.
