@@ -169,9 +169,14 @@ Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const std:
     drawLegend(p, places, legend);
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(plot.area);
+    // Every tick, and the labels that clear the one below them (a short plot shows fewer).
+    double lastLabel = 1e9;
     for (double value : roundTicks(y.percent ? 1.0 : y.max, !y.percent && !y.decimal)) {
         const QPointF a = plot.at(0, y.percent ? value * y.max : value);
         p.drawLine(a, a - QPointF(4, 0));
+        if (lastLabel - a.y() < line)
+            continue;
+        lastLabel = a.y();
         const QString label = y.percent  ? percentLabel(value)
                               : y.decimal ? QString::number(value, 'g', 3).replace(QLatin1Char('.'), QLatin1Char(','))
                                           : QString::number(qRound(value));

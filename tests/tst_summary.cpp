@@ -161,6 +161,7 @@ private slots:
     void windowDescribesTheSeries();
     void readableAt1024x768_data();
     void readableAt1024x768();
+    void windowOnItsScreen();
 };
 
 void SummaryTest::chainMeanClosedForm_data()
@@ -711,6 +712,24 @@ void SummaryTest::readableAt1024x768()
                 QVERIFY(!plot.legend[i].intersects(plot.legend[j]));
         }
     }
+}
+
+// The window lies on its screen, even a 1024 x 768 one at a 200 % scale
+// (512 x 384): the view then keeps its smallest size and scrolls.
+void SummaryTest::windowOnItsScreen()
+{
+    auto launch = std::make_shared<const LaunchHistory>(seriesLaunch(QStringLiteral("islands")));
+    RecordingDialogs dialogs;
+    QWidget parent;
+    parent.show();
+    SummaryWindow window(launch, 60, std::nullopt, &dialogs, &parent);
+    window.show();
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY2(available.contains(window.geometry()),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(window.width()).arg(window.height())
+                            .arg(available.width()).arg(available.height())));
+    QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
+    QVERIFY(view->width() >= view->minimumWidth() && view->height() >= view->minimumHeight());
 }
 
 QTEST_MAIN(SummaryTest)

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -85,17 +87,33 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int la
     controls->addWidget(new QLabel(QStringLiteral("Répartition à la génération :"), this));
     controls->addWidget(slider_, 1);
     controls->addWidget(label_);
-    controls->addSpacing(12);
-    controls->addWidget(detailsButton_);
-    controls->addWidget(save);
-    controls->addWidget(copy);
-    controls->addWidget(close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(detailsButton_);
+    buttons->addWidget(save);
+    buttons->addWidget(copy);
+    buttons->addWidget(close);
+    // On a screen too small for it (1024 x 768 at a 200 % scale), the window
+    // fits the screen: the buttons go under the slider, and the view, kept at
+    // its smallest readable size, scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(view_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(view_, 1);
+    layout->addWidget(scroll, 1);
     layout->addLayout(controls);
+    const QScreen *shown = parent ? parent->screen() : screen();
+    if (shown && shown->availableGeometry().width() < 980) {
+        layout->addLayout(buttons);
+    } else {
+        controls->addSpacing(12);
+        controls->addLayout(buttons);
+    }
     slider_->setValue(lastShown_);
     setGeneration(lastShown_);
     resize(980, 680);
+    fitOnScreen(*this, parent);
 }
 
 SummaryInput SummaryWindow::input() const
