@@ -615,7 +615,8 @@ struct ViewPlaces {
 ViewPlaces placeView(QSize size, const SummaryTable &table, bool details, bool withSeries, QPaintDevice *device)
 {
     ViewPlaces places;
-    places.font.setPixelSize(std::max(kSummaryTextPixels, size.height() / 50));
+    // Following the view's size, but never wider than its width allows (a tall view that scrolls).
+    places.font.setPixelSize(std::max(kSummaryTextPixels, std::min(size.height() / 50, size.width() / 70)));
     const double w = size.width() / 2.0, h = size.height();
     const double tableWidth = w - 20, margin = 8;
     // The table takes the height it needs, from half the view up to 60 %,
@@ -667,6 +668,13 @@ SummaryViewLayout summaryViewLayout(QSize size, const SummaryInput &input, QPain
     if (!series.empty())
         plot(places.series, seriesLegend(series));
     return layout;
+}
+
+double summaryMinimumHeight(int width, const SummaryInput &input, QPaintDevice *device)
+{
+    QFont font;
+    font.setPixelSize(kSummaryTextPixels);
+    return layoutSummaryTable(summaryTableOf(input), input.details, width / 2.0 - 20, 0, font, device).height + 16;
 }
 
 void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input)

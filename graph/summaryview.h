@@ -90,6 +90,10 @@ struct SummaryViewLayout {
 };
 SummaryViewLayout summaryViewLayout(QSize size, const SummaryInput &input, QPaintDevice *device);
 
+// The least height the view needs, `width` wide, for its table to fit whole
+// at the smallest text, alone in the right half.
+double summaryMinimumHeight(int width, const SummaryInput &input, QPaintDevice *device);
+
 // The size the view is laid out at when saved or copied, in logical pixels.
 inline constexpr QSize kSummarySize(1000, 700);
 

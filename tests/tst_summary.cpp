@@ -730,6 +730,13 @@ void SummaryTest::windowOnItsScreen()
                             .arg(available.width()).arg(available.height())));
     QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
     QVERIFY(view->width() >= view->minimumWidth() && view->height() >= view->minimumHeight());
+    // With the details, the view grows until its table fits whole.
+    window.setDetails(true);
+    QTRY_VERIFY(view->height() >= view->minimumHeight());
+    const SummaryInput input{*launch, 60, 60, std::nullopt, nullptr, true};
+    const SummaryViewLayout layout = summaryViewLayout(view->size(), input, view);
+    QVERIFY2(layout.table.height <= layout.tableArea.height(),
+             qPrintable(QStringLiteral("%1 px of table in %2").arg(layout.table.height).arg(layout.tableArea.height())));
 }
 
 QTEST_MAIN(SummaryTest)

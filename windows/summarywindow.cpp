@@ -17,6 +17,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The view is a chart to assistive technologies, like the graph.
@@ -36,9 +39,17 @@ public:
         static const bool installed = (QAccessible::installFactory(summaryViewRole), true);
         Q_UNUSED(installed);
         setObjectName(QStringLiteral("BilanVue"));
-        setMinimumSize(600, 420);
+        setMinimumSize(kSmallest);
         // Reached with Tab, so that a screen reader reads its description.
         setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // Tall enough for the table to fit whole at its smallest text; the
+    // window scrolls the view when it is taller than the window.
+    void refit()
+    {
+        const double needed = summaryMinimumHeight(width(), owner_->input(), this);
+        setMinimumHeight(std::max(kSmallest.height(), int(std::ceil(needed))));
     }
 
 protected:
@@ -47,8 +58,14 @@ protected:
         QPainter painter(this);
         drawPopulationSummary(painter, size(), owner_->input());
     }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        refit();
+    }
 
 private:
+    static constexpr QSize kSmallest{600, 420};
     SummaryWindow *owner_;
 };
 
@@ -128,6 +145,7 @@ void SummaryWindow::setGeneration(int generation)
         slider_->setValue(generation_);
     label_->setText(QString::number(generation_));
     describe();
+    view_->refit();
     view_->update();
 }
 
@@ -137,6 +155,7 @@ void SummaryWindow::setDetails(bool shown)
     if (detailsButton_->isChecked() != shown)
         detailsButton_->setChecked(shown);
     describe();
+    view_->refit();
     view_->update();
 }
 
