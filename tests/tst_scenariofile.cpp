@@ -92,6 +92,7 @@ private slots:
     void onlyRegularFilesAreRead();
     void aLessonOpensAlone();
     void aLessonOpensOnFreshResults();
+    void aLessonOpenedDuringALaunch();
     void valuesLeftOutTakeTheDefaults_data();
     void valuesLeftOutTakeTheDefaults();
     void lessonDefaultsAreTheShippedPanels();
@@ -435,6 +436,31 @@ void ScenarioFileTest::aLessonOpensOnFreshResults()
     QVERIFY(!drift.store.holdsCurve(1));
     QCOMPARE(dialogs.warnings, QStringList());
     QCOMPARE(dialogs.errors, QStringList());
+}
+
+// A lesson opened while a launch computes: the launch is cancelled, and the
+// lesson opens on an empty graph, not under the run of before.
+void ScenarioFileTest::aLessonOpenedDuringALaunch()
+{
+    Windows w;
+    w.driftControls.values.insert("effectif", "10000");
+    w.driftControls.values.insert("nbpop", "1000");
+    QTemporaryDir folder;
+    const QString path = write(folder, "pendant.bralune", driftFile(R"("effectif": "12", "nbgen": "25")"));
+    bool duringLaunch = false;
+    QTimer::singleShot(50, &w.drift, [&] {
+        duringLaunch = w.drift.launching();
+        w.session.open(w.drift, path);
+    });
+    w.drift.Construirelacourbe1Click();
+    QVERIFY(duringLaunch);
+    QTRY_COMPARE(w.driftControls.values.value("effectif"), QStringLiteral("12"));
+    QVERIFY(!w.drift.launching());
+    for (int row = 1; row < CurveStore::kRows; ++row)
+        QVERIFY(!w.drift.store.holdsCurve(row));
+    QVERIFY(!w.drift.lastLaunch());
+    QCOMPARE(w.drift.nbgen, 25);
+    QCOMPARE(w.dialogs.warnings, QStringList());
 }
 
 // A lesson that leaves out a value the window needs opens with the shipped

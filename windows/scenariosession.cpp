@@ -9,6 +9,7 @@
 #include "panel.h"
 #include "panelscenario.h"
 #include "simulationwindow.h"
+#include "uderive.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -323,6 +324,13 @@ bool ScenarioSession::open(SimulationWindow &window, const QString &path)
     if (!problem.isEmpty()) {
         dialogs_->warning(&window, scenarioRefusedMessage(path, problem));
         return false;
+    }
+    // A launch computing would record the run of before into the emptied
+    // window: it is cancelled, and the file opened once it has stopped.
+    if (auto *drift = qobject_cast<TFormDerive *>(&window); drift && drift->launching()) {
+        drift->cancelLaunch();
+        QTimer::singleShot(20, &window, [this, &window, path] { open(window, path); });
+        return true;
     }
     SimulationWindow *target = windowOf(read.file->fenetre);
     if (!target || target == &window)
