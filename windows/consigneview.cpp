@@ -54,6 +54,8 @@ ConsigneView::ConsigneView(QWidget *quadrant) : QFrame(quadrant)
     layout->addWidget(title_);
     layout->addWidget(text_, 1);
     layout->addWidget(note_);
+    // Takes the room of a text left empty, so that the note stays under the title.
+    layout->addStretch(0);
     layout->addWidget(hide_, 0, Qt::AlignRight);
 
     quadrant->installEventFilter(this);
