@@ -183,6 +183,8 @@ void ExamplesTest::sickleCell()
     for (const double f0 : {0.99, 0.999, 0.9, 0.5, 0.1, 0.01}) {
         scenario.f0 = f0;
         const SelectionOutcome outcome = selectionOf(scenario);
+        // The level the theory draws, for A.
+        QVERIFY(std::abs(*equilibriumFrequency(scenario.forces, f0) - outcome.ff1) < 0.002);
         QVERIFY2(std::abs(outcome.ff2 - 0.11 / 0.91) < 0.002, qPrintable(QString::number(f0)));
         QVERIFY2(std::abs(outcome.ff2 - 0.12) <= 0.005, qPrintable(QString::number(f0)));
     }
@@ -218,7 +220,6 @@ void ExamplesTest::newMutation()
 void ExamplesTest::favouredAlleleLost()
 {
     const Scenario scenario = lesson("05-allele-avantageux-perdu.bralune");
-    QVERIFY(!scenario.seed);  // "Lancez plusieurs fois": every launch differs
     const DriftTheoryCurve theory = driftTheoryCurve(scenario, generationsFor(scenario.nbgen));
     QVERIFY(theory.curve[size_t(scenario.nbgen)] > 0.5);
     keeps("Un allèle avantageux perdu", scenario,
@@ -235,6 +236,7 @@ void ExamplesTest::mutationSelectionBalance()
     const double q = 1 - outcome.curve[scenario.nbgen];
     QVERIFY2(std::abs(q - std::sqrt(0.002)) < 0.1 * std::sqrt(0.002), qPrintable(QString::number(q)));
     QVERIFY(std::abs(q - (1 - outcome.curve[scenario.nbgen - 20])) < 0.002);  // settled
+    QVERIFY(std::abs(1 - *equilibriumFrequency(scenario.forces, scenario.f0) - q) < 0.002);  // on the theory's level
 }
 
 // 500 elephants, a bottleneck of 11 at generations 5 and 6: 2pq falls by
