@@ -151,8 +151,8 @@ private slots:
 };
 
 // Buri counted 30 populations fixed for one allele and 28 for the other by
-// generation 19 (Buri 1956; Hartl and Clark, Principles of Population
-// Genetics, ch. 3, fit N_e of about 9).
+// generation 19 (Buri 1956, series I): the exact chain expects 28.4 a side at
+// N = 9 (22.5 at N = 11, 12.5 at N = 16).
 void ExamplesTest::buri()
 {
     const Scenario shipped = lesson("01-buri.bralune");
