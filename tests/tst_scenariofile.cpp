@@ -762,7 +762,9 @@ void ScenarioFileTest::everyExampleRuns()
 }
 
 // Every value an example gives has its field in the shipped panel of its
-// window: one without would be dropped, and the lesson's run lost.
+// window: one without would be dropped, and the lesson's run lost. A seed
+// makes every launch the same: an example that asks for several launches,
+// or speaks of what each one shows, has none.
 void ScenarioFileTest::examplesFitTheShippedPanels()
 {
     QmlPanelHost selection, drift;
@@ -777,6 +779,10 @@ void ScenarioFileTest::examplesFitTheShippedPanels()
         const QmlPanelHost &panel = read.file->fenetre == RunModel::Drift ? drift : selection;
         for (const auto &[name, text] : read.file->valeurs)
             QVERIFY2(panel.HasVariable(name), qPrintable(example.fileName() + QStringLiteral(": ") + name));
+        const QString consigne = read.file->consigne.toLower();
+        if (consigne.contains(QStringLiteral("plusieurs fois")) || consigne.contains(QStringLiteral("chaque lancement")))
+            QVERIFY2(read.file->value(QStringLiteral("graine")).value_or(QString()).trimmed().isEmpty(),
+                     qPrintable(example.fileName()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "generationseries.h"
 #include "genotypes.h"
 #include "hardyweinbergtest.h"
+#include "launchplan.h"
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
@@ -231,13 +232,7 @@ private:
 
 bool TFormDerive::launch()
 {
-    const Scenario launched = scenario();
-    DriftPlan plan{nbpop, generationsFor(nbgen), effectif, f0, forces};
-    plan.migration = launched.migration;
-    plan.psource = launched.psource;
-    if (hasSizeSchedule(launched))
-        plan.sizes = sizeSchedule(launched, plan.generations);
-    plan.mating = {launched.consang, launched.autof};
+    const DriftPlan plan = launchPlanOf(scenario());
     if (plan.migration > 0 && nbpop == 1 && !plan.psource)
         notices().show(QStringLiteral("Avec une seule population et sans population source, la migration n'a "
                                       "aucun effet : lancez plusieurs populations ou donnez la fréquence de la "
