@@ -1,8 +1,6 @@
 #pragma once
 
-#include "chaindistributions.h"
 #include "figurefile.h"
-#include "fixationprobability.h"
 #include "generationseries.h"
 #include "launchhistory.h"
 #include "summarytable.h"
@@ -15,29 +13,25 @@
 #include <QSize>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 class QPaintDevice;
 class QPainter;
 
-// What the "Bilan des populations" view shows of a launch.
+// What the "Bilan des populations" view shows of a launch: its histories
+// beside its theory (launch.theory, computed with the launch), which the view
+// draws without computing anything of it.
 struct SummaryInput {
-    const LaunchHistory &launch;
-    int generation = 0;   // the chosen generation: the histogram's and the table's (0..the launch's last)
-    int lastShown = 100;  // the last generation drawn (nbgen)
-    std::optional<FixationOutlook> fixation;  // the probability of eventual fixation, when it has one
-    // The exact chain from chainDistributions; null or empty when the
-    // population is too large for it.
-    const ChainDistributions *chain = nullptr;
+    const LaunchHistory &launch;  // of several populations, its theory attached
+    int generation = 0;   // the chosen generation: the histogram's and the table's (0..the summary's lastShown)
     bool details = false;  // the table's expert lines and their explanations shown
 };
 
-// The table the view shows for that input, from models/.
-SummaryTable summaryTableOf(const SummaryInput &input);
-// The series the view follows over the generations, from models/: none for
-// populations of a constant size without migration.
-std::vector<SeriesGroup> summarySeriesOf(const SummaryInput &input);
+// The table the view shows for that input, as the launch's theory keeps it.
+const SummaryTable &summaryTableOf(const SummaryInput &input);
+// The series the view follows over the generations, as kept likewise: none
+// for populations of a constant size without migration.
+const std::vector<SeriesGroup> &summarySeriesOf(const SummaryInput &input);
 // What a screen reader says of the view: the table, then the series at the
 // chosen generation when there are any.
 std::string summaryViewDescription(const SummaryInput &input);
