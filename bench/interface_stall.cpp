@@ -1,7 +1,7 @@
 // The longest the interface thread stays away from its event loop: the real
 // program on the panels of anims/, the drift window launching 1000
-// populations at each size asked, then the summary opened, its generation
-// moved and its details shown. A 1 ms timer beats while all this runs; the
+// populations at each size asked, the theory layer shown and hidden, then
+// the summary opened, its generation moved and its details shown. A 1 ms timer beats while all this runs; the
 // longest gap between two beats is the longest stall a pupil would feel.
 // Run it from the repository root, in a real window (DISPLAY) or with
 // QT_QPA_PLATFORM=offscreen: build/bench/bralune-interface-stall [N ...]
@@ -77,18 +77,28 @@ int main(int argc, char *argv[])
         sizes = {500, 10'000'000};
     Heartbeat heartbeat;
 
+    int effectif = 0;
     drift.summaryOpened = [&](SummaryWindow &summary) {
-        // Every generation of the slider shown in turn, then the details.
+        // Opened, then five generations of the slider, then the details,
+        // each given time to paint.
         auto *slider = summary.findChild<QSlider *>();
         auto *stepper = new QTimer(&summary);
-        stepper->setInterval(20);
-        int step = 0;
-        QObject::connect(stepper, &QTimer::timeout, &summary, [&summary, slider, stepper, step]() mutable {
-            if (step < 10)
-                slider->setValue(slider->maximum() * step / 10);
-            else if (step == 10)
+        stepper->setInterval(300);
+        QObject::connect(stepper, &QTimer::timeout, &summary, [&, slider, stepper, step = 0]() mutable {
+            // Each stage's stall is read at the next one's start.
+            const char *done = step == 0 ? "summary opened and painted"
+                               : step == 6 ? "summary: generation moved (5 times)"
+                               : step == 7 ? "summary: details shown"
+                                           : nullptr;
+            if (done) {
+                report(done, effectif, heartbeat.longest());
+                heartbeat.reset();
+            }
+            if (step < 5)
+                slider->setValue(slider->maximum() * step / 5);
+            else if (step == 6)
                 summary.setDetails(true);
-            else if (step > 12) {
+            else if (step == 7) {
                 stepper->stop();
                 summary.accept();
             }
@@ -100,7 +110,7 @@ int main(int argc, char *argv[])
     // Each stage runs from the event loop, and its stall is read half a
     // second later, once the paints it asked for are done.
     size_t next = 0;
-    int effectif = 0, stageEffectif = 0;
+    int stageEffectif = 0;
     const char *stage = nullptr;
     std::function<void()> proceed;
     const auto after = [&](const char *name, std::function<void()> work) {
@@ -132,7 +142,7 @@ int main(int argc, char *argv[])
             after("theory layer shown and hidden", [&] {
                 drift.Courbethorique1->trigger();
                 drift.Courbethorique1->trigger();
-                after("summary opened, moved, detailed", [&] {
+                after(nullptr, [&] {
                     drift.Bilandespopulations1->trigger();
                     proceed();
                 });

@@ -182,38 +182,47 @@ Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const std:
     return plot;
 }
 
-void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in)
+void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
 {
     const DriftTrajectories &t = in.launch.trajectories;
     const int last = lastShownOf(in);
     // Thin and translucent, so that a thousand show where they gather.
     const int alpha = std::clamp(2000 / std::max(1, t.populations()), 12, 160);
-    const Plot plot = framePlot(p, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
-                                {{LegendItem::Faint, kHistory, QStringLiteral("une population")},
-                                 {LegendItem::Line, kFixed, QStringLiteral("moyenne")}},
-                                {QStringLiteral("génération"), double(std::max(1, last))},
-                                {QStringLiteral("fréquence"), 1, true});
+    // Everything but the line of the chosen generation, which alone moves.
+    const auto histories = [&](QPainter &on) {
+        const Plot plot = framePlot(on, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
+                                    {{LegendItem::Faint, kHistory, QStringLiteral("une population")},
+                                     {LegendItem::Line, kFixed, QStringLiteral("moyenne")}},
+                                    {QStringLiteral("génération"), double(std::max(1, last))},
+                                    {QStringLiteral("fréquence"), 1, true});
+        on.save();
+        on.setClipRect(plot.area);
+        on.setRenderHint(QPainter::Antialiasing);
+        on.setPen(QPen(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), 1));
+        for (int i = 0; i < t.populations(); ++i) {
+            QPainterPath path(plot.at(0, t.at(i, 0)));
+            for (int g = 1; g <= last; ++g)
+                path.lineTo(plot.at(g, t.at(i, g)));
+            on.drawPath(path);
+        }
+        QPainterPath mean;
+        for (int g = 0; g <= last; ++g) {
+            double sum = 0;
+            for (int i = 0; i < t.populations(); ++i)
+                sum += t.at(i, g);
+            const QPointF point = plot.at(g, sum / t.populations());
+            g == 0 ? mean.moveTo(point) : mean.lineTo(point);
+        }
+        on.setPen(QPen(kFixed, 2.5));
+        on.drawPath(mean);
+        on.restore();
+        return plot.area;
+    };
+    const Plot plot{cache ? cache->draw(p, rect, in.launch, histories) : histories(p), double(std::max(1, last)), 1};
+    // Where the histogram and the table are read.
     p.save();
     p.setClipRect(plot.area);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), 1));
-    for (int i = 0; i < t.populations(); ++i) {
-        QPainterPath path(plot.at(0, t.at(i, 0)));
-        for (int g = 1; g <= last; ++g)
-            path.lineTo(plot.at(g, t.at(i, g)));
-        p.drawPath(path);
-    }
-    QPainterPath mean;
-    for (int g = 0; g <= last; ++g) {
-        double sum = 0;
-        for (int i = 0; i < t.populations(); ++i)
-            sum += t.at(i, g);
-        const QPointF point = plot.at(g, sum / t.populations());
-        g == 0 ? mean.moveTo(point) : mean.lineTo(point);
-    }
-    p.setPen(QPen(kFixed, 2.5));
-    p.drawPath(mean);
-    // Where the histogram and the table are read.
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawLine(plot.at(in.generation, 0), plot.at(in.generation, 1));
     p.restore();
@@ -563,7 +572,35 @@ std::string summaryViewDescription(const SummaryInput &input)
     return series.empty() ? description : description + " " + series;
 }
 
-void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input)
+QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
+                                   const std::function<QRectF(QPainter &)> &panel)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    // On whole device pixels, so that the copy lands where the drawing would.
+    const QPointF origin(std::floor(rect.left() * ratio) / ratio, std::floor(rect.top() * ratio) / ratio);
+    if (image_.isNull() || launch_ != &launch || rect_ != rect || ratio_ != ratio || font_ != painter.font()) {
+        // Opaque and on the view's white, as the panel is drawn in place.
+        image_ = QImage(int(std::ceil((rect.right() - origin.x()) * ratio)),
+                        int(std::ceil((rect.bottom() - origin.y()) * ratio)), QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Qt::white);
+        QPainter on(&image_);
+        on.setRenderHints(painter.renderHints());
+        on.setFont(painter.font());
+        on.setPen(painter.pen());
+        on.setBrush(painter.brush());
+        on.translate(-origin);
+        area_ = panel(on);
+        launch_ = &launch;
+        rect_ = rect;
+        ratio_ = ratio;
+        font_ = painter.font();
+    }
+    painter.drawImage(origin, image_);
+    return area_;
+}
+
+void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input, SummaryHistoriesCache *histories)
 {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     QFont font = painter.font();
@@ -580,7 +617,7 @@ void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &in
     // With series, three plots down the left: histories, shares, series.
     const std::vector<SeriesGroup> &series = summarySeriesOf(input);
     const double band = series.empty() ? top : h / 3;
-    drawTrajectories(painter, QRectF(0, 0, w, band), input);
+    drawTrajectories(painter, QRectF(0, 0, w, band), input, histories);
     drawHistogram(painter, QRectF(w, 0, w, top), input);
     if (series.empty()) {
         drawShares(painter, QRectF(0, top, w, bottom), input);

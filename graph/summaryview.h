@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPaintDevice;
@@ -36,12 +37,34 @@ const std::vector<SeriesGroup> &summarySeriesOf(const SummaryInput &input);
 // chosen generation when there are any.
 std::string summaryViewDescription(const SummaryInput &input);
 
+// The panel of the histories as a screen view last drew it, so that its next
+// paint, after the generation or the details changed, only copies it: a
+// thousand translucent curves cost more to draw than all the rest.
+class SummaryHistoriesCache {
+public:
+    // Draws on `painter` what `panel` draws in `rect` on the view's white,
+    // from the image kept when it was drawn for the same launch, rect, font
+    // and device pixel ratio, otherwise into the image first; returns what
+    // `panel` returned (its plot area).
+    QRectF draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
+                const std::function<QRectF(QPainter &)> &panel);
+
+private:
+    QImage image_;
+    const LaunchHistory *launch_ = nullptr;
+    QRectF rect_, area_;
+    QFont font_;
+    qreal ratio_ = 0;
+};
+
 // Draws the view on a painter whose device is size logical pixels: every
 // history with their mean, the histogram at the chosen generation beside the
 // chain, the shares fixed, lost and still present over the generations with
 // the chain's curves, the series over the generations when there are any,
-// and the table of measures beside the theory.
-void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input);
+// and the table of measures beside the theory. A screen view passes the
+// cache it keeps between its paints.
+void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input,
+                           SummaryHistoriesCache *histories = nullptr);
 
 // Where each text of the table goes, in the font it fits in, laid out from
 // the top left (0, 0) of the table's area.

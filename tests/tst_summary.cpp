@@ -18,6 +18,7 @@
 #include "summarywindow.h"
 
 #include <QAccessible>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -149,6 +150,7 @@ private slots:
     void seriesBesideTheTable();
     void windowDescribesTheSeries();
     void windowDrawsTheTheoryItIsGiven();
+    void keptHistoriesDrawAsAfresh();
 };
 
 void SummaryTest::chainMeanClosedForm_data()
@@ -675,6 +677,29 @@ void SummaryTest::windowDrawsTheTheoryItIsGiven()
         QVERIFY(description.contains(QStringLiteral("série marquée")));
     }
     QVERIFY(window.image() != summaryImage({*withTheory(islands), 7, false}));
+}
+
+void SummaryTest::keptHistoriesDrawAsAfresh()
+{
+    // A screen view keeps the panel of the histories it drew: a
+    // paint from it, once the generation or the details changed, shows
+    // exactly what a paint afresh shows, at either device pixel ratio;
+    // another size draws it again.
+    const auto launch = withTheory(replayedLaunch(100, 19, 16, 0.5, Forces{}, 11));
+    SummaryHistoriesCache kept;
+    const auto paint = [&](QSize size, qreal ratio, int generation, bool details, SummaryHistoriesCache *cache) {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        drawPopulationSummary(painter, size, {*launch, generation, details}, cache);
+        return image;
+    };
+    for (const qreal ratio : {1.0, 2.0})
+        for (const QSize size : {QSize(958, 630), QSize(801, 555)})
+            for (const auto &[generation, details] : {std::pair{19, false}, {7, false}, {7, true}}) {
+                const QImage afresh = paint(size, ratio, generation, details, nullptr);
+                QCOMPARE(paint(size, ratio, generation, details, &kept), afresh);
+            }
 }
 
 QTEST_MAIN(SummaryTest)

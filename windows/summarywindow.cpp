@@ -44,11 +44,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        drawPopulationSummary(painter, size(), owner_->input());
+        drawPopulationSummary(painter, size(), owner_->input(), &histories_);
     }
 
 private:
     SummaryWindow *owner_;
+    SummaryHistoriesCache histories_;
 };
 
 SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, Dialogs *dialogs, QWidget *parent)
