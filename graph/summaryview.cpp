@@ -1,5 +1,6 @@
 #include "summaryview.h"
 
+#include "launchtheory.h"
 #include "populationsummary.h"
 #include "sizeschedule.h"
 
@@ -28,9 +29,26 @@ QString percentLabel(double share)
     return QString::number(qRound(100 * share)) + QStringLiteral("\u00a0%");
 }
 
+const LaunchTheory &theoryOf(const SummaryInput &in)
+{
+    return *in.launch.theory;
+}
+
 bool hasChain(const SummaryInput &in)
 {
-    return in.chain && !in.chain->empty();
+    return !theoryOf(in).chain.empty();
+}
+
+// The chain's distribution at generation g; only where hasChain.
+const std::vector<double> &chainAt(const SummaryInput &in, int g)
+{
+    return theoryOf(in).chain[size_t(g)];
+}
+
+// The last generation drawn: the drift window's nbgen, as far as the launch ran.
+int lastShownOf(const SummaryInput &in)
+{
+    return theoryOf(in).summary.lastShown;
 }
 
 QString alleleOf(const SummaryInput &in)
@@ -164,38 +182,47 @@ Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const std:
     return plot;
 }
 
-void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in)
+void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
 {
     const DriftTrajectories &t = in.launch.trajectories;
-    const int last = std::min(in.lastShown, t.generations());
+    const int last = lastShownOf(in);
     // Thin and translucent, so that a thousand show where they gather.
     const int alpha = std::clamp(2000 / std::max(1, t.populations()), 12, 160);
-    const Plot plot = framePlot(p, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
-                                {{LegendItem::Faint, kHistory, QStringLiteral("une population")},
-                                 {LegendItem::Line, kFixed, QStringLiteral("moyenne")}},
-                                {QStringLiteral("génération"), double(std::max(1, last))},
-                                {QStringLiteral("fréquence"), 1, true});
+    // Everything but the line of the chosen generation, which alone moves.
+    const auto histories = [&](QPainter &on) {
+        const Plot plot = framePlot(on, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
+                                    {{LegendItem::Faint, kHistory, QStringLiteral("une population")},
+                                     {LegendItem::Line, kFixed, QStringLiteral("moyenne")}},
+                                    {QStringLiteral("génération"), double(std::max(1, last))},
+                                    {QStringLiteral("fréquence"), 1, true});
+        on.save();
+        on.setClipRect(plot.area);
+        on.setRenderHint(QPainter::Antialiasing);
+        on.setPen(QPen(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), 1));
+        for (int i = 0; i < t.populations(); ++i) {
+            QPainterPath path(plot.at(0, t.at(i, 0)));
+            for (int g = 1; g <= last; ++g)
+                path.lineTo(plot.at(g, t.at(i, g)));
+            on.drawPath(path);
+        }
+        QPainterPath mean;
+        for (int g = 0; g <= last; ++g) {
+            double sum = 0;
+            for (int i = 0; i < t.populations(); ++i)
+                sum += t.at(i, g);
+            const QPointF point = plot.at(g, sum / t.populations());
+            g == 0 ? mean.moveTo(point) : mean.lineTo(point);
+        }
+        on.setPen(QPen(kFixed, 2.5));
+        on.drawPath(mean);
+        on.restore();
+        return plot.area;
+    };
+    const Plot plot{cache ? cache->draw(p, rect, in.launch, histories) : histories(p), double(std::max(1, last)), 1};
+    // Where the histogram and the table are read.
     p.save();
     p.setClipRect(plot.area);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), 1));
-    for (int i = 0; i < t.populations(); ++i) {
-        QPainterPath path(plot.at(0, t.at(i, 0)));
-        for (int g = 1; g <= last; ++g)
-            path.lineTo(plot.at(g, t.at(i, g)));
-        p.drawPath(path);
-    }
-    QPainterPath mean;
-    for (int g = 0; g <= last; ++g) {
-        double sum = 0;
-        for (int i = 0; i < t.populations(); ++i)
-            sum += t.at(i, g);
-        const QPointF point = plot.at(g, sum / t.populations());
-        g == 0 ? mean.moveTo(point) : mean.lineTo(point);
-    }
-    p.setPen(QPen(kFixed, 2.5));
-    p.drawPath(mean);
-    // Where the histogram and the table are read.
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawLine(plot.at(in.generation, 0), plot.at(in.generation, 1));
     p.restore();
@@ -214,7 +241,7 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
     // falls in class k), twenty above; 2N of the generation shown, which a
     // size schedule changes.
     const RunRecord &run = in.launch.run;
-    const int genes = hasChain(in) ? int((*in.chain)[size_t(in.generation)].size()) - 1
+    const int genes = hasChain(in) ? int(chainAt(in, in.generation).size()) - 1
                       : in.generation > 0 && hasSizeSchedule(run)
                           ? 2 * sizeSchedule(run, in.generation)[size_t(in.generation - 1)]
                           : 2 * run.effectif;
@@ -224,7 +251,7 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
         ++counts[histogramClass(t.at(i, in.generation), bins)];
     std::vector<double> expected;
     if (hasChain(in)) {
-        const std::vector<double> &d = (*in.chain)[size_t(in.generation)];
+        const std::vector<double> &d = chainAt(in, in.generation);
         expected.assign(counts.size(), 0);
         for (int k = 0; k <= genes; ++k)
             expected[histogramClass(double(k) / genes, bins)] += d[size_t(k)] * t.populations();
@@ -275,7 +302,7 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
 void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
 {
     const DriftTrajectories &t = in.launch.trajectories;
-    const int last = std::min(in.lastShown, t.generations());
+    const int last = lastShownOf(in);
     std::vector<LegendItem> legend = {{LegendItem::Line, kFixed, QStringLiteral("fixé")},
                                       {LegendItem::Line, kLost, QStringLiteral("perdu")},
                                       {LegendItem::Line, kPresent, QStringLiteral("encore présent")}};
@@ -299,7 +326,7 @@ void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
             const QPointF point = plot.at(g, double(n) / tally.populations);
             g == 0 ? measured.moveTo(point) : measured.lineTo(point);
             if (hasChain(in)) {
-                const std::vector<double> &d = (*in.chain)[size_t(g)];
+                const std::vector<double> &d = chainAt(in, g);
                 const double share = s.which == 0 ? d.front() : s.which == 1 ? d.back() : 1 - d.front() - d.back();
                 const QPointF c = plot.at(g, share);
                 g == 0 ? chain.moveTo(c) : chain.lineTo(c);
@@ -329,7 +356,7 @@ QColor seriesColour(size_t i)
 // in its colour, its calculated series dashed, its reference level dotted.
 void drawSeries(QPainter &p, const QRectF &rect, const SummaryInput &in, const std::vector<SeriesGroup> &groups)
 {
-    const int last = std::min(in.lastShown, in.launch.trajectories.generations());
+    const int last = lastShownOf(in);
     double top = 0;
     bool calculated = false;
     std::vector<LegendItem> legend;
@@ -527,14 +554,15 @@ std::vector<double> roundTicks(double top, bool whole)
     return ticks;
 }
 
-SummaryTable summaryTableOf(const SummaryInput &input)
+const SummaryTable &summaryTableOf(const SummaryInput &input)
 {
-    return summaryTable({input.launch, input.generation, input.chain, input.fixation});
+    const std::vector<SummaryTable> &tables = theoryOf(input).summary.tables;
+    return tables[size_t(std::clamp(input.generation, 0, int(tables.size()) - 1))];
 }
 
-std::vector<SeriesGroup> summarySeriesOf(const SummaryInput &input)
+const std::vector<SeriesGroup> &summarySeriesOf(const SummaryInput &input)
 {
-    return summarySeries(input.launch, hasChain(input) ? input.chain : nullptr, input.lastShown);
+    return theoryOf(input).summary.series;
 }
 
 std::string summaryViewDescription(const SummaryInput &input)
@@ -544,7 +572,35 @@ std::string summaryViewDescription(const SummaryInput &input)
     return series.empty() ? description : description + " " + series;
 }
 
-void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input)
+QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
+                                   const std::function<QRectF(QPainter &)> &panel)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    // On whole device pixels, so that the copy lands where the drawing would.
+    const QPointF origin(std::floor(rect.left() * ratio) / ratio, std::floor(rect.top() * ratio) / ratio);
+    if (image_.isNull() || launch_ != &launch || rect_ != rect || ratio_ != ratio || font_ != painter.font()) {
+        // Opaque and on the view's white, as the panel is drawn in place.
+        image_ = QImage(int(std::ceil((rect.right() - origin.x()) * ratio)),
+                        int(std::ceil((rect.bottom() - origin.y()) * ratio)), QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Qt::white);
+        QPainter on(&image_);
+        on.setRenderHints(painter.renderHints());
+        on.setFont(painter.font());
+        on.setPen(painter.pen());
+        on.setBrush(painter.brush());
+        on.translate(-origin);
+        area_ = panel(on);
+        launch_ = &launch;
+        rect_ = rect;
+        ratio_ = ratio;
+        font_ = painter.font();
+    }
+    painter.drawImage(origin, image_);
+    return area_;
+}
+
+void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input, SummaryHistoriesCache *histories)
 {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     QFont font = painter.font();
@@ -554,14 +610,14 @@ void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &in
     const double w = size.width() / 2.0, h = size.height();
     // The table takes the height it needs, from half the view up to 60 %.
     const double tableWidth = w - 20, margin = 8;
-    const SummaryTable table = summaryTableOf(input);
+    const SummaryTable &table = summaryTableOf(input);
     const double natural = layoutSummaryTable(table, input.details, tableWidth, 1e9, font, painter.device()).height;
     const double bottom = std::clamp(natural + 2 * margin, h / 2, h * 0.6);
     const double top = h - bottom;
     // With series, three plots down the left: histories, shares, series.
-    const std::vector<SeriesGroup> series = summarySeriesOf(input);
+    const std::vector<SeriesGroup> &series = summarySeriesOf(input);
     const double band = series.empty() ? top : h / 3;
-    drawTrajectories(painter, QRectF(0, 0, w, band), input);
+    drawTrajectories(painter, QRectF(0, 0, w, band), input, histories);
     drawHistogram(painter, QRectF(w, 0, w, top), input);
     if (series.empty()) {
         drawShares(painter, QRectF(0, top, w, bottom), input);

@@ -194,7 +194,7 @@ SummaryTable summaryTable(const SummaryTableInput &in)
 
     // The individuals themselves, when the launch counted their genotypes:
     // Ho beside the 2pq above, and F = 1 - Ho/He.
-    const HeterozygositySeries observed = measuredHeterozygosity(t);
+    const HeterozygositySeries observed = in.observed ? *in.observed : measuredHeterozygosity(t);
     if (!observed.observed.empty()) {
         const MatingSystem mating{run.consang, run.autof};
         const HeterozygositySeries theory = heterozygosityTheory(run.f0, run.effectif, mating, t.generations());

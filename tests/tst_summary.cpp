@@ -7,6 +7,7 @@
 #include "driftmoments.h"
 #include "driftpopulations.h"
 #include "generationseries.h"
+#include "launchtheory.h"
 #include "migration.h"
 #include "populationsummary.h"
 #include "randomsource.h"
@@ -17,6 +18,7 @@
 #include "summarywindow.h"
 
 #include <QAccessible>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -108,6 +110,13 @@ LaunchHistory seriesLaunch(const QString &kind)
     return exchangingLaunch(run, 100, 60, 2026);
 }
 
+// The launch with its theory, as a launch keeps it for the views.
+std::shared_ptr<const LaunchHistory> withTheory(LaunchHistory launch)
+{
+    launch.theory = std::make_shared<const LaunchTheory>(*launchTheory(launch));
+    return std::make_shared<const LaunchHistory>(std::move(launch));
+}
+
 QStringList cellsOf(const SummaryRow &row)
 {
     return {QString::fromStdString(row.label), QString::fromStdString(row.measured),
@@ -140,6 +149,8 @@ private slots:
     void seriesBesideTheTable_data();
     void seriesBesideTheTable();
     void windowDescribesTheSeries();
+    void windowDrawsTheTheoryItIsGiven();
+    void keptHistoriesDrawAsAfresh();
 };
 
 void SummaryTest::chainMeanClosedForm_data()
@@ -497,18 +508,19 @@ void SummaryTest::windowDescribesAndShowsDetails()
     // The view is a chart named and described from the table shown; the
     // slider and "Détails" change the description, the drawing and the
     // image copied.
-    auto launch = std::make_shared<const LaunchHistory>(replayedLaunch(107, 19, 16, 0.5, Forces{}, 11));
+    const auto launch = withTheory(replayedLaunch(107, 19, 16, 0.5, Forces{}, 11));
     RecordingDialogs dialogs;
-    SummaryWindow window(launch, 19, FixationOutlook{0.5, true}, &dialogs);
+    SummaryWindow window(launch, &dialogs);
     QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
     QVERIFY(view);
     QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(view);
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Bilan des populations à la génération 19"));
+    // The table as the window once computed it for itself.
     const ChainDistributions chain = chainDistributions(launch->run, 19);
     const auto expected = [&](int g, bool details) {
         return QString::fromStdString(
-            summaryDescription(summaryTable({*launch, g, &chain, FixationOutlook{0.5, true}}), details));
+            summaryDescription(summaryTable({*launch, g, &chain, statedFixation(launch->run)}), details));
     };
     QCOMPARE(chart->text(QAccessible::Description), expected(19, false));
     const QImage plain = window.image();
@@ -619,9 +631,9 @@ void SummaryTest::seriesBesideTheTable()
 void SummaryTest::windowDescribesTheSeries()
 {
     // The view says its series after the table, and draws them.
-    auto launch = std::make_shared<const LaunchHistory>(seriesLaunch(QStringLiteral("islands")));
+    const auto launch = withTheory(seriesLaunch(QStringLiteral("islands")));
     RecordingDialogs dialogs;
-    SummaryWindow window(launch, 60, std::nullopt, &dialogs);
+    SummaryWindow window(launch, &dialogs);
     QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
     QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(view);
     QString description = chart->text(QAccessible::Description);
@@ -638,10 +650,56 @@ void SummaryTest::windowDescribesTheSeries()
     // Without the series, the same view but for them.
     LaunchHistory isolated = *launch;
     isolated.run.migration = 0;
-    const ChainDistributions chain = chainDistributions(isolated.run, 60);
-    SummaryInput with{*launch, 60, 60, std::nullopt, &none, false};
-    SummaryInput without{isolated, 60, 60, std::nullopt, &chain, false};
-    QVERIFY(summaryImage(with) != summaryImage(without));
+    const auto without = withTheory(isolated);
+    QVERIFY(summaryImage({*launch, 60, false}) != summaryImage({*without, 60, false}));
+}
+
+void SummaryTest::windowDrawsTheTheoryItIsGiven()
+{
+    // The table and series come from the launch's theory, computed with the
+    // launch: a title and a series name marked there are what the window
+    // says and draws, at each generation, never ones it computed again.
+    const LaunchHistory islands = seriesLaunch(QStringLiteral("islands"));
+    LaunchTheory marked = *launchTheory(islands);
+    for (SummaryTable &table : marked.summary.tables)
+        table.title = "Bilan marqué à la génération " + std::to_string(table.generation);
+    marked.summary.series[0].name = "série marquée";
+    LaunchHistory launch = islands;
+    launch.theory = std::make_shared<const LaunchTheory>(marked);
+    RecordingDialogs dialogs;
+    SummaryWindow window(std::make_shared<const LaunchHistory>(launch), &dialogs);
+    QAccessibleInterface *chart =
+        QAccessible::queryAccessibleInterface(window.findChild<QWidget *>(QStringLiteral("BilanVue")));
+    for (int g : {60, 7}) {
+        window.setGeneration(g);
+        const QString description = chart->text(QAccessible::Description);
+        QVERIFY2(description.startsWith(QStringLiteral("Bilan marqué à la génération %1. ").arg(g)), qPrintable(description));
+        QVERIFY(description.contains(QStringLiteral("série marquée")));
+    }
+    QVERIFY(window.image() != summaryImage({*withTheory(islands), 7, false}));
+}
+
+void SummaryTest::keptHistoriesDrawAsAfresh()
+{
+    // A screen view keeps the panel of the histories it drew: a
+    // paint from it, once the generation or the details changed, shows
+    // exactly what a paint afresh shows, at either device pixel ratio;
+    // another size draws it again.
+    const auto launch = withTheory(replayedLaunch(100, 19, 16, 0.5, Forces{}, 11));
+    SummaryHistoriesCache kept;
+    const auto paint = [&](QSize size, qreal ratio, int generation, bool details, SummaryHistoriesCache *cache) {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        drawPopulationSummary(painter, size, {*launch, generation, details}, cache);
+        return image;
+    };
+    for (const qreal ratio : {1.0, 2.0})
+        for (const QSize size : {QSize(958, 630), QSize(801, 555)})
+            for (const auto &[generation, details] : {std::pair{19, false}, {7, false}, {7, true}}) {
+                const QImage afresh = paint(size, ratio, generation, details, nullptr);
+                QCOMPARE(paint(size, ratio, generation, details, &kept), afresh);
+            }
 }
 
 QTEST_MAIN(SummaryTest)
