@@ -237,7 +237,8 @@ private:
 
 bool TFormDerive::launch()
 {
-    const DriftPlan plan = launchPlanOf(scenario());
+    const Scenario launched = scenario();
+    const DriftPlan plan = launchPlanOf(launched);
     if (plan.migration > 0 && nbpop == 1 && !plan.psource)
         notices().show(QStringLiteral("Avec une seule population et sans population source, la migration n'a "
                                       "aucun effet : lancez plusieurs populations ou donnez la fréquence de la "
