@@ -115,7 +115,9 @@ SummaryTable summaryTable(const SummaryTableInput &in)
                                 : mainland ? "\u00a0; avec un continent, un allèle disparu peut revenir\u00a0: pas de calcul."
                                 : distribution ? "\u00a0; la chaîne de Markov la calcule."
                                 : islands      ? "\u00a0; pas de calcul exact entre populations qui échangent des gènes."
-                                               : "\u00a0; pas de calcul exact pour une population aussi grande.";
+                                : inbred ? "\u00a0; pas de chaîne de Markov exacte quand les individus ne naissent pas "
+                                           "d'unions au hasard."
+                                         : "\u00a0; pas de calcul exact pour une population aussi grande.";
     for (const Absorption end : {Absorption::Fixation, Absorption::Loss}) {
         const bool fixation = end == Absorption::Fixation;
         const int count = fixation ? measured.fixations : measured.losses;

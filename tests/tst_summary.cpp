@@ -384,6 +384,10 @@ void SummaryTest::genotypeRows()
     };
     QCOMPARE(cells(2), rows[0]);
     QCOMPARE(cells(1), rows[1]);
+    // Two inbred individuals have no chain for their mating system, not for their number.
+    if (consang > 0)
+        for (const SummaryRow &row : table.rows)
+            QVERIFY2(row.sentence.find("aussi grande") == std::string::npos, row.sentence.c_str());
     // Without genotype counts, no such rows.
     const LaunchHistory counted = handMadeLaunch();
     for (const SummaryRow &row : summaryTable({counted, 1, nullptr, std::nullopt}).rows)
