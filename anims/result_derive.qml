@@ -5,7 +5,8 @@ import "numbertext.js" as NumberText
 // Results panel of the genetic-drift window. The program writes every
 // result as text into the root's string properties: the genotype labels
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
-// (ff…) the run, dispa, the sentence telling when an allele disappeared,
+// (ff…) the run, dispa, the sentence telling when an allele disappeared
+// (ending ", puis est revenu." when migration or mutation brought it back),
 // bilan, the tally of a launch of several populations, with its three counts
 // nbfixe, nbperdu and nbpresent; genff, the generation ff… describe; and
 // pfixe, the probability that allele 1 is one day fixed (empty under mutation),
