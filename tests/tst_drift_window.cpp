@@ -1,4 +1,5 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
+#include "hardyweinbergtest.h"
 #include "memorypanel.h"
 #include "numberformat.h"
 #include "panellaunch.h"
@@ -167,6 +168,8 @@ private slots:
     void migrationWithoutPartnersIsNoticed();
     void observedGenotypesPublished_data();
     void observedGenotypesPublished();
+    void noHardyWeinbergTestOfOneAllele();
+    void lossUndoneByMigrationIsSaidSo();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -1464,7 +1467,11 @@ void DriftWindowTest::observedGenotypesPublished()
     }
     QCOMPARE(d.results.writes.mid(d.results.writes.size() - 6),
              QStringList({"pfixeexact", "fst", "d", "h", "r", "hw"}));
-    QVERIFY2(d.result("hw").startsWith(QStringLiteral("H = ")), qPrintable(d.result("hw")));
+    // A population left with one allele is not tested.
+    const bool oneAllele = d.result("freq1") == QLatin1String("0") || d.result("freq1") == QLatin1String("1");
+    QVERIFY2(oneAllele ? d.result("hw") == QString::fromUtf8(kSingleAlleleSentence)
+                       : d.result("hw").startsWith(QStringLiteral("H = ")),
+             qPrintable(d.result("hw")));
     const double dd = d.result("d").toDouble(), h = d.result("h").toDouble(), r = d.result("r").toDouble();
     QVERIFY(std::fabs(dd + h + r - 1) < 1e-12);
     // Counts of 40 individuals, whose genes make the allele frequency shown.
@@ -1479,6 +1486,58 @@ void DriftWindowTest::observedGenotypesPublished()
     QCOMPARE(d.result("d"), QString());
     QCOMPARE(d.result("h"), QString());
     QCOMPARE(d.result("hw"), QString());
+}
+
+void DriftWindowTest::noHardyWeinbergTestOfOneAllele()
+{
+    // Allele 'a' absent from the start: every individual is A//A.
+    Drift d;
+    d.set("30", "40", "1");
+    d.controls.values.insert("consang", "0.5");
+    d.controls.values.insert("autof", "0");
+    d.window.affichecourbeClick();
+    QCOMPARE(d.result("d"), QStringLiteral("1"));
+    QCOMPARE(d.result("hw"), QString::fromUtf8(kSingleAlleleSentence));
+}
+
+// A mainland brings back the allele a small population loses: the results
+// say it came back rather than that it is lost, and a loss that holds is
+// told from the generation it began, the curve agreeing either way.
+void DriftWindowTest::lossUndoneByMigrationIsSaidSo()
+{
+    Drift d;
+    d.set("100", "5", "0.1");
+    d.controls.values.insert("migration", "0.05");
+    d.controls.values.insert("psource", "0.1");
+    static const QRegularExpression told(QStringLiteral("^L'allèle '(A|a)' a disparu à la (\\d+)ème génération(, puis est revenu)?\\.$"));
+    int undone = 0, holding = 0;
+    for (int launch = 0; launch < 20; ++launch) {
+        d.window.affichecourbeClick();
+        const double *curve = d.window.store.courbes[0];
+        const QString dispa = d.result("dispa");
+        const QRegularExpressionMatch match = told.match(dispa);
+        if (dispa.isEmpty()) {
+            for (int g = 1; g <= 100; ++g)
+                QVERIFY(curve[g] != 0.0 && curve[g] != 1.0);
+            continue;
+        }
+        QVERIFY2(match.hasMatch(), qPrintable(dispa));
+        const int g = match.captured(2).toInt();
+        const double absent = match.captured(1) == QLatin1String("A") ? 0.0 : 1.0;
+        QCOMPARE(curve[g], absent);
+        if (match.captured(3).isEmpty()) {
+            ++holding;
+            for (int k = g; k <= 100; ++k)
+                QCOMPARE(curve[k], absent);
+            QVERIFY(curve[g - 1] != absent);
+        } else {
+            ++undone;
+            QVERIFY(curve[100] != 0.0 && curve[100] != 1.0);
+            for (int k = 1; k < g; ++k)
+                QVERIFY(curve[k] != 0.0 && curve[k] != 1.0);
+        }
+    }
+    QVERIFY2(undone > 0 && holding > 0, qPrintable(QStringLiteral("%1 undone, %2 holding").arg(undone).arg(holding)));
 }
 
 QTEST_MAIN(DriftWindowTest)

@@ -7,6 +7,7 @@
 #include "driftmoments.h"
 #include "driftpopulations.h"
 #include "generationseries.h"
+#include "heterozygosityseries.h"
 #include "launchtheory.h"
 #include "migration.h"
 #include "populationsummary.h"
@@ -141,6 +142,10 @@ private slots:
     void descriptionSaysWhatIsShown();
     void genotypeRows_data();
     void genotypeRows();
+    void measuredFixationAgainstItsExpectation_data();
+    void measuredFixationAgainstItsExpectation();
+    void meansOverPopulationsStillAtTheirEnd_data();
+    void meansOverPopulationsStillAtTheirEnd();
     void roundTicks_data();
     void roundTicks();
     void everyTextWhole_data();
@@ -355,13 +360,16 @@ void SummaryTest::genotypeRows_data()
     QTest::addColumn<QStringList>("rows");  // the last two: label|measured|calculated
     // Two populations of two individuals from 1/2: at generation 1, one is
     // AA + aa (Ho 0, 2pq 1/2), the other Aa + aa (Ho 1/2, 2pq 3/8): Ho 1/4,
-    // He 7/16, F = 1 - 4/7. Theory: Ho = 2pq of the parents (1/2) x (1 - F).
+    // He 7/16, F = 1 - 4/7. Theory: Ho = 2pq of the parents (1/2) x (1 - F),
+    // and F what 1 - Ho/He is on average with He the 2pq of the same two
+    // individuals: 1 - (1 - F)/(1 - (1 + F)/4), -1/3 under random union and
+    // 1 - 0.5/0.625 = 0.2 at F = 1/2.
     QTest::newRow("random union") << 0.0 << 1
                                   << QStringList{"Hétérozygotie observée Ho|0,250|0,500",
-                                                 "Indice de fixation F = 1 − Ho/He|0,429|0,000"};
+                                                 "Indice de fixation F = 1 − Ho/He|0,429|-0,333"};
     QTest::newRow("inbred") << 0.5 << 1
                             << QStringList{"Hétérozygotie observée Ho|0,250|0,250",
-                                           "Indice de fixation F = 1 − Ho/He|0,429|0,500"};
+                                           "Indice de fixation F = 1 − Ho/He|0,429|0,200"};
     // Generation 0 stands at Hardy–Weinberg.
     QTest::newRow("generation 0") << 0.5 << 0
                                   << QStringList{"Hétérozygotie observée Ho|0,500|0,500",
@@ -387,10 +395,127 @@ void SummaryTest::genotypeRows()
     };
     QCOMPARE(cells(2), rows[0]);
     QCOMPARE(cells(1), rows[1]);
+    // Two inbred individuals have no chain for their mating system, not for their number.
+    if (consang > 0)
+        for (const SummaryRow &row : table.rows)
+            QVERIFY2(row.sentence.find("aussi grande") == std::string::npos, row.sentence.c_str());
     // Without genotype counts, no such rows.
     const LaunchHistory counted = handMadeLaunch();
     for (const SummaryRow &row : summaryTable({counted, 1, nullptr, std::nullopt}).rows)
         QVERIFY(row.label.find("Ho") == std::string::npos);
+}
+
+void SummaryTest::measuredFixationAgainstItsExpectation_data()
+{
+    QTest::addColumn<double>("consang");
+    QTest::addColumn<double>("autof");
+    QTest::newRow("random union") << 0.0 << 0.0;
+    QTest::newRow("consanguinity 0.25") << 0.25 << 0.0;
+    QTest::newRow("selfing 0.5") << 0.0 << 0.5;
+}
+
+// The measured F is 1 - mean Ho / mean 2pq of the same N = 10 individuals:
+// what the table calculates beside it is its expectation (1 - (1 - F)/(1 -
+// (1 + F)/2N) for a constant F, the recursion of Ho and 2pq under selfing).
+// Four seeded launches of 1000 populations, generations 1 to 10: within 4
+// standard errors of it (the ratio's error by the delta method, from the
+// spread of Ho - (1 - F̂) 2pq over the populations), and more than 5 from the
+// individuals' own F (F, 0, or F_t = s/2 (1 + F_{t-1})), which the table
+// showed before. Hand values: 0.2 at F = 0.25, -1/19 under random union;
+// under selfing with s = 1, N = 2 from 1/2: Ho 1/4, 2pq 1/2 · 1/2 + 1/4 ·
+// 1/4 = 5/16 at generation 1, F = 1/5; Ho 1/8, 2pq 5/32 + 1/32 = 3/16 at
+// generation 2, F = 1/3.
+void SummaryTest::measuredFixationAgainstItsExpectation()
+{
+    QFETCH(double, consang);
+    QFETCH(double, autof);
+    QVERIFY(std::abs(expectedMeasuredFixation(0.25, 10) - 0.2) < 1e-15);
+    QVERIFY(std::abs(expectedMeasuredFixation(0, 10) + 1.0 / 19) < 1e-15);
+    const HeterozygositySeries selfed = heterozygosityTheory(0.5, 2, {0, 1}, 2);
+    QVERIFY(std::abs(selfed.expected[1] - 5.0 / 16) < 1e-15 && std::abs(selfed.fixation[1] - 0.2) < 1e-15);
+    QVERIFY(std::abs(selfed.expected[2] - 3.0 / 16) < 1e-15 && std::abs(selfed.fixation[2] - 1.0 / 3) < 1e-15);
+
+    RunRecord run = driftRun(10, 0.5);
+    run.consang = consang;
+    run.autof = autof;
+    run.populations = 1000;
+    run.nbgen = 10;
+    DriftPlan plan{run.populations, run.nbgen, run.effectif, run.f0};
+    plan.mating = {consang, autof};
+    std::vector<LaunchHistory> launches;
+    for (uint32_t launch = 0; launch < 4; ++launch) {
+        std::vector<uint32_t> readings(size_t(plan.populations * plan.generations));
+        for (size_t i = 0; i < readings.size(); ++i)
+            readings[i] = RandomSource::scramble(uint32_t(4242 + launch * readings.size() + i));
+        launches.push_back({run, *computeLaunch(plan, readings, 2)});
+    }
+    const std::vector<double> expected = expectedMeasuredFixationSeries(run, plan.generations);
+    const std::vector<double> individuals = fixationIndexTheory(plan.mating, plan.generations);
+    for (int g = 1; g <= plan.generations; ++g) {
+        std::vector<std::pair<double, double>> pairs;  // Ho, 2pq of each population
+        double ho = 0, he = 0;
+        for (const LaunchHistory &launch : launches)
+            for (int i = 0; i < plan.populations; ++i) {
+                const double p = launch.trajectories.at(i, g);
+                pairs.push_back({launch.trajectories.genotypeFrequencies(i, g).f12, 2 * p * (1 - p)});
+                ho += pairs.back().first;
+                he += pairs.back().second;
+            }
+        const double f = 1 - ho / he, n = double(pairs.size());
+        double squares = 0;
+        for (const auto &[o, e] : pairs)
+            squares += (o - (1 - f) * e) * (o - (1 - f) * e);
+        const double error = std::sqrt(squares / (n - 1) / n) / (he / n);
+        const QString at = QStringLiteral("generation %1: measured %2, expected %3, individuals %4, error %5")
+                               .arg(g).arg(f).arg(expected[size_t(g)]).arg(individuals[size_t(g)]).arg(error);
+        QVERIFY2(std::abs(f - expected[size_t(g)]) < 4 * error, qPrintable(at));
+        QVERIFY2(std::abs(f - individuals[size_t(g)]) > 5 * error, qPrintable(at));
+    }
+    // The table says the same number.
+    const SummaryTable table = summaryTable({launches[0], plan.generations, nullptr, std::nullopt});
+    QCOMPARE(table.rows.back().calculated, decimalText(expected.back(), 3));
+}
+
+void SummaryTest::meansOverPopulationsStillAtTheirEnd_data()
+{
+    QTest::addColumn<bool>("mainland");
+    QTest::addColumn<QStringList>("rows");  // the mean generations: label|measured
+    // Islands: the first touched 1 at generation 1 and left it; the second
+    // and fourth lost 'A' at 1, the second got it back: one loss, at 1.
+    QTest::newRow("islands") << false
+                             << QStringList{"Génération moyenne de fixation|—", "Génération moyenne de perte|1,0"};
+    // A mainland brings 'A' to populations that start without it: none has lost it at 2.
+    QTest::newRow("mainland") << true
+                              << QStringList{"Génération moyenne de fixation|—", "Génération moyenne de perte|—"};
+}
+
+// A mean generation of fixation or loss is over the populations fixed or
+// lost at the generation shown, as the tally counts them: an allele brought
+// back by migration ends its loss, and no mean is taken over nothing.
+void SummaryTest::meansOverPopulationsStillAtTheirEnd()
+{
+    QFETCH(bool, mainland);
+    QFETCH(QStringList, rows);
+    RunRecord run = driftRun(2, mainland ? 0 : 0.5);
+    run.migration = 0.2;
+    run.populations = 4;
+    run.nbgen = 2;
+    if (mainland)
+        run.psource = 0.5;
+    LaunchHistory launch{run, DriftTrajectories(4, 2)};
+    const double islands[4][3] = {{0.5, 1, 0.75}, {0.5, 0, 0.25}, {0.5, 0.5, 0.5}, {0.5, 0, 0}};
+    const double fed[4][3] = {{0, 0.25, 0.5}, {0, 0, 0.25}, {0, 0.5, 0.75}, {0, 0.25, 0.25}};
+    for (int i = 0; i < 4; ++i)
+        std::copy((mainland ? fed : islands)[i], (mainland ? fed : islands)[i] + 3, launch.trajectories.curve(i));
+    const SummaryTable table = summaryTable({launch, 2, nullptr, std::nullopt});
+    QStringList means;
+    for (const SummaryRow &row : table.rows)
+        if (row.label.rfind("Génération moyenne de ", 0) == 0 && row.label.find("à terme") == std::string::npos)
+            means << QString::fromStdString(row.label + "|" + row.measured);
+    QCOMPARE(means, rows);
+    const PopulationSummary measured = summarizePopulations(launch.trajectories, 2);
+    QCOMPARE(measured.fixations, measured.tally.fixed);
+    QCOMPARE(measured.losses, measured.tally.lost);
 }
 
 void SummaryTest::descriptionSaysWhatIsShown()

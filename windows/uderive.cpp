@@ -268,6 +268,7 @@ bool TFormDerive::launch()
         RunRecord run = record;
         run.lossGeneration = population.lossGeneration;
         run.allele1Lost = population.allele1Lost;
+        run.lossUndone = population.lossUndone;
         run.population = index + 1;
         this->recordRun(row, run);
     };
@@ -276,7 +277,7 @@ bool TFormDerive::launch()
     if (run.lossGeneration > 0) {
         const QString lost = run.allele1Lost ? nomall1 : nomall2;
         results().SetVariable(QStringLiteral("dispa"),
-                              QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
+                              QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration, run.lossUndone)));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
     const std::optional<FixationOutlook> &fixation = theory->fixation;
