@@ -569,6 +569,16 @@ void ScenarioFileTest::refusedBeforeSwitching()
         emit w.selection.activated();
         QTRY_COMPARE(w.dialogs.warnings, QStringList{problem});
     }
+    {
+        // The drift window, shown before, has an older panel without the bottleneck.
+        Windows w;
+        w.driftControls.missing = {QStringLiteral("goulot")};
+        const QString older = write(folder, "goulot.bralune", driftFile(R"("goulot": "11")"));
+        QVERIFY(!w.session.open(w.selection, older));
+        QCOMPARE(w.tag, 1);
+        QCOMPARE(w.dialogs.warnings.size(), 1);
+        QVERIFY(w.dialogs.warnings.constFirst().contains("n'a pas de champ pour « goulot »"));
+    }
 }
 
 // "Enregistrer le scénario…" asks first for the title, the consigne and the

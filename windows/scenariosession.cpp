@@ -116,6 +116,21 @@ QString valuesProblem(RunModel model, const ScenarioFile &file)
     }
 }
 
+// Why the control panel cannot take the lesson: a value it has no field for
+// would be dropped, and the run would not be the lesson's. Empty when it can.
+QString fieldsProblem(const Panel &panel, RunModel model, const ScenarioFile &file)
+{
+    QStringList lacking;
+    for (const QString &name : panelVariables(model) + panelAdditions(model))
+        if (!file.value(name).value_or(QString()).trimmed().isEmpty() && !panel.HasVariable(name))
+            lacking << QStringLiteral("« %1 »").arg(name);
+    if (lacking.isEmpty())
+        return QString();
+    return QStringLiteral("le panneau de réglages de cette fenêtre n'a pas de champ pour %1 (panneau plus ancien ou "
+                          "modifié) ; la simulation ne serait pas celle du scénario.")
+        .arg(lacking.join(QStringLiteral(", ")));
+}
+
 // The values the window needs that the file leaves out, and the defaults
 // they take; empty when it gives them all.
 QString defaultedNote(RunModel model, const ScenarioFile &file)
@@ -319,8 +334,13 @@ bool ScenarioSession::saveTo(SimulationWindow &window, const QString &path, cons
 bool ScenarioSession::open(SimulationWindow &window, const QString &path)
 {
     const ScenarioFileRead read = readScenarioFile(path);
-    // Values checked before anything changes, the other window not shown yet.
-    const QString problem = read.file ? valuesProblem(read.file->fenetre, *read.file) : read.problem;
+    // Values checked before anything changes, the other window not shown yet;
+    // its panel's fields too, when it has been shown before (the same
+    // document is loaded again when it is shown).
+    QString problem = read.file ? valuesProblem(read.file->fenetre, *read.file) : read.problem;
+    SimulationWindow *target = read.file ? windowOf(read.file->fenetre) : nullptr;
+    if (problem.isEmpty() && target && target->controlPanel().HasVariable(QStringLiteral("nbgen")))
+        problem = fieldsProblem(target->controlPanel(), read.file->fenetre, *read.file);
     if (!problem.isEmpty()) {
         dialogs_->warning(&window, scenarioRefusedMessage(path, problem));
         return false;
@@ -332,7 +352,6 @@ bool ScenarioSession::open(SimulationWindow &window, const QString &path)
         QTimer::singleShot(20, &window, [this, &window, path] { open(window, path); });
         return true;
     }
-    SimulationWindow *target = windowOf(read.file->fenetre);
     if (!target || target == &window)
         return apply(window, *read.file, path);
     // The other window reloads its panels when shown: it is filled then.
@@ -382,18 +401,8 @@ bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, 
 {
     Attached &attached = windows_[&window];
     Panel &panel = window.controlPanel();
-    // A value the panel has no field for would be dropped, and the run would
-    // not be the lesson's: refused, naming the fields.
-    QStringList lacking;
-    for (const QString &name : panelVariables(attached.model) + panelAdditions(attached.model))
-        if (!file.value(name).value_or(QString()).trimmed().isEmpty() && !panel.HasVariable(name))
-            lacking << QStringLiteral("« %1 »").arg(name);
-    if (!lacking.isEmpty()) {
-        dialogs_->warning(&window, scenarioRefusedMessage(
-                                       path, QStringLiteral("le panneau de réglages de cette fenêtre n'a pas de champ "
-                                                            "pour %1 (panneau plus ancien ou modifié) ; la simulation "
-                                                            "ne serait pas celle du scénario.")
-                                                 .arg(lacking.join(QStringLiteral(", ")))));
+    if (const QString problem = fieldsProblem(panel, attached.model, file); !problem.isEmpty()) {
+        dialogs_->warning(&window, scenarioRefusedMessage(path, problem));
         return false;
     }
     // Every variable set, those the file leaves out to the shipped panel's

@@ -219,8 +219,9 @@ void SimulationWindow::Effacerlescourbesmmorises1Click()
 
 void SimulationWindow::startAfresh()
 {
-    // Results a reset leaves (the seed, the tally…) go with the panel's reload.
-    if (results_ == FlashBG && !FlashBG->moviePath().isEmpty()) {
+    // Results a reset leaves (the seed, the tally…) go with the panel's
+    // reload; with a reset pending, nothing ran since the activation loaded it.
+    if (!store.raz && results_ == FlashBG && !FlashBG->moviePath().isEmpty()) {
         FlashBG->Movie(repertoire + movies_.results);
         FlashBG->Play();
         FlashBG->releaseRetiredViews();
