@@ -186,8 +186,14 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, S
 {
     const DriftTrajectories &t = in.launch.trajectories;
     const int last = lastShownOf(in);
-    // Thin and translucent, so that a thousand show where they gather.
-    const int alpha = std::clamp(2000 / std::max(1, t.populations()), 12, 160);
+    // Thin and translucent, so that a thousand show where they gather. On
+    // screen and in images one device pixel wide (a cosmetic pen, whose
+    // curves cost a fiftieth of a wider pen's at device pixel ratio 2) and as
+    // dark as the wider one; one pixel of the view in a vector file.
+    const int type = p.device()->devType();
+    const bool raster = type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
+    const qreal ratio = raster ? p.device()->devicePixelRatioF() : 1;
+    const int alpha = std::min(255, int(std::lround(ratio * std::clamp(2000 / std::max(1, t.populations()), 12, 160))));
     // Everything but the line of the chosen generation, which alone moves.
     const auto histories = [&](QPainter &on) {
         const Plot plot = framePlot(on, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
@@ -198,7 +204,9 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, S
         on.save();
         on.setClipRect(plot.area);
         on.setRenderHint(QPainter::Antialiasing);
-        on.setPen(QPen(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), 1));
+        QPen thin(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), raster ? 0 : 1);
+        thin.setCosmetic(raster);
+        on.setPen(thin);
         for (int i = 0; i < t.populations(); ++i) {
             QPainterPath path(plot.at(0, t.at(i, 0)));
             for (int g = 1; g <= last; ++g)
