@@ -5,7 +5,8 @@
 // an optional sign, digits with an optional '.' fraction and an optional
 // exponent, within the range of a double. Spaces and tabs around either are
 // allowed. A list of sizes is integers, each without blanks around its sign,
-// separated by ASCII blanks or semicolons.
+// separated by ASCII blanks or semicolons. And how a results panel shows
+// the numbers the program writes with '.': with a French decimal comma.
 .pragma library
 
 const wholePattern = /^[ \t]*[0-9]+[ \t]*$/
@@ -66,4 +67,34 @@ function sizesProblem(text, optional) {
             return "range"
     }
     return ""
+}
+
+// Whether `text` is a finite number as the program writes them ("0.25",
+// "-1", "1.5E12").
+function isPanelNumber(text) {
+    return /^-?[0-9]+(\.[0-9]+)?(E-?[0-9]+)?$/.test(text) && isFinite(Number(text))
+}
+
+// A number the program wrote with '.' (the panel number format), shown as a
+// French reader reads it: a decimal comma, and with `decimals` given,
+// rounded to that many decimals without trailing zeros ("126.147", 1 gives
+// "126,1"). A text that is not a number is shown as it is.
+function shown(text, decimals) {
+    if (!isPanelNumber(text))
+        return text
+    const value = Number(text)
+    let digits = decimals === undefined ? text : value.toFixed(decimals)
+    if (decimals !== undefined && digits.indexOf(".") >= 0)
+        digits = digits.replace(/0+$/, "").replace(/\.$/, "")
+    if (/^-0(\.0*)?$/.test(digits))
+        digits = "0"
+    return digits.replace(".", ",")
+}
+
+// A share 0..1 the program wrote with '.', shown as a percentage with one
+// decimal, as the summary writes it ("0.457" gives "45,7 %").
+function shownPercent(text) {
+    if (!isPanelNumber(text))
+        return text
+    return (100 * Number(text)).toFixed(1).replace(".", ",") + "\u00a0%"
 }

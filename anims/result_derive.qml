@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
+import "numbertext.js" as NumberText
 
 // Results panel of the genetic-drift window. The program writes every
 // result as text into the root's string properties: the genotype labels
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
-// (ff…) the run, dispa, the sentence telling when an allele disappeared,
+// (ff…) the run, dispa, the sentence telling when an allele disappeared
+// (ending ", puis est revenu." when migration or mutation brought it back),
 // bilan, the tally of a launch of several populations, with its three counts
 // nbfixe, nbperdu and nbpresent; genff, the generation ff… describe; and
 // pfixe, the probability that allele 1 is one day fixed (empty under mutation),
@@ -17,7 +19,11 @@ import QtQuick.Layouts
 // the genotype frequencies observed among the individuals of the last
 // population at genfreq (empty when not published), and hw, whether they
 // depart from Hardy-Weinberg (a French sentence). wf exists only to be
-// emptied by the reset. An empty value shows nothing.
+// emptied by the reset. An empty value shows nothing. Numbers come with '.'
+// and are shown with a decimal comma, each to the digits that mean
+// something: frequencies to the thousandth, pfixe as a percentage, ne to the
+// tenth. With the observed genotypes shown, the table of p², 2pq, q² is
+// said to be Hardy–Weinberg's proportions, not what the individuals are.
 ResultPanel {
     id: root
 
@@ -70,10 +76,22 @@ ResultPanel {
     // Smaller type while the tally's long sentence needs the room.
     unitsHigh: bilan === "" ? 24 : 29
 
-    ResultHeading { unit: root.u; text: "Fréquences des génotypes" }
-    ResultRow { unit: root.u; growth: 1.6; label: root.nom11; initialValue: root.fi11; finalValue: root.ff11 }
-    ResultRow { unit: root.u; growth: 1.6; label: root.nom12; initialValue: root.fi12; finalValue: root.ff12 }
-    ResultRow { unit: root.u; growth: 1.6; label: root.nom22; initialValue: root.fi22; finalValue: root.ff22 }
+    ResultHeading {
+        unit: root.u
+        text: root.d === "" ? "Fréquences des génotypes" : "Proportions de Hardy–Weinberg (p², 2pq, q²)"
+    }
+    ResultRow {
+        unit: root.u; growth: 1.6; label: root.nom11
+        initialValue: NumberText.shown(root.fi11); finalValue: NumberText.shown(root.ff11)
+    }
+    ResultRow {
+        unit: root.u; growth: 1.6; label: root.nom12
+        initialValue: NumberText.shown(root.fi12); finalValue: NumberText.shown(root.ff12)
+    }
+    ResultRow {
+        unit: root.u; growth: 1.6; label: root.nom22
+        initialValue: NumberText.shown(root.fi22); finalValue: NumberText.shown(root.ff22)
+    }
 
     // A sentence in a box of its own, shown once it has a text.
     // (An inline component does not see the document's ids: it takes the unit.)
@@ -119,7 +137,7 @@ ResultPanel {
         unit: root.u
         text: root.freq1 === "" ? ""
               : "Fin de la dernière courbe (génération " + root.genfreq + ")\u00a0: allèle\u00a01 à "
-                + root.freq1 + ", allèle\u00a02 à " + root.freq2 + "." + (root.lossText === "" ? "" : " " + root.lossText)
+                + NumberText.shown(root.freq1) + ", allèle\u00a02 à " + NumberText.shown(root.freq2) + "." + (root.lossText === "" ? "" : " " + root.lossText)
     }
 
     // The theory's forecast, then the tally of all.
@@ -130,7 +148,7 @@ ResultPanel {
               : "Probabilité de fixation de l'allèle\u00a01 ("
                 + (root.pfixeexact === "1" ? "théorie exacte"
                    : root.pfixeexact === "0" ? "approximation de Kimura" : "théorie")
-                + ")\u00a0: " + root.pfixe
+                + ")\u00a0: " + NumberText.shownPercent(root.pfixe)
     }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.freq1 === "" ? root.lossText : "" }
     Sentence { unit: root.u; Layout.topMargin: root.u * 0.3; text: root.bilan }
@@ -142,15 +160,15 @@ ResultPanel {
     Sentence {
         unit: root.u
         Layout.topMargin: root.u * 0.3
-        text: (root.fst === "" ? "" : "F_ST entre les populations (génération " + root.genfreq + ")\u00a0: " + root.fst)
+        text: (root.fst === "" ? "" : "F_ST entre les populations (génération " + root.genfreq + ")\u00a0: " + NumberText.shown(root.fst, 3))
               + (root.fst !== "" && root.ne !== "" ? " ; " : "")
-              + (root.ne === "" ? "" : "effectif efficace N_e (moyenne harmonique des effectifs)\u00a0: " + root.ne)
+              + (root.ne === "" ? "" : "effectif efficace N_e (moyenne harmonique des effectifs)\u00a0: " + NumberText.shown(root.ne, 1))
     }
     Sentence {
         unit: root.u
         text: root.d === "" ? ""
-              : "Génotypes observés (génération " + root.genfreq + ")\u00a0: D = " + root.d + ", H = " + root.h
-                + ", R = " + root.r
+              : "Génotypes observés (génération " + root.genfreq + ")\u00a0: D = " + NumberText.shown(root.d)
+                + ", H = " + NumberText.shown(root.h) + ", R = " + NumberText.shown(root.r)
     }
     Sentence {
         unit: root.u

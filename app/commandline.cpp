@@ -1,5 +1,10 @@
 #include "commandline.h"
 
+#include "datafolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 // Qt's options that QApplication reads itself, with and without a value.
@@ -45,6 +50,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
         }
     }
     return line;
+}
+
+QString panelFolderProblem(const QString &folder, const QString &currentDir)
+{
+    const QString chosen = dataFolderFor(folder, currentDir, QString());
+    if (holdsPanels(chosen))
+        return QString();
+    const QString shown = QDir::toNativeSeparators(QDir(currentDir).absoluteFilePath(folder));
+    if (!QFileInfo(shown).isDir())
+        return QStringLiteral("le dossier « %1 » donné à --panels n'existe pas").arg(shown);
+    return QStringLiteral("le dossier « %1 » donné à --panels ne contient pas les panneaux de Bralune "
+                          "(anims/controles.qml, anims/controles_derive.qml…)")
+        .arg(shown);
 }
 
 QString versionText()

@@ -17,6 +17,11 @@ struct CommandLine {
 // -display, -session...) are let through for QApplication.
 CommandLine parseCommandLine(const QStringList &arguments);
 
+// Why the folder given by --panels cannot serve, in French: missing, or
+// without the panels (in it or in its anims/); empty when it holds them.
+// Relative folders are taken from currentDir.
+QString panelFolderProblem(const QString &folder, const QString &currentDir);
+
 // "Bralune 1.0.0".
 QString versionText();
 // The short French usage printed by --help; installedFolder is where the

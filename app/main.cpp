@@ -9,6 +9,7 @@
 #include "ulanceur.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -50,7 +51,11 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = parseCommandLine(arguments);
+    CommandLine line = parseCommandLine(arguments);
+    // A folder without panels would open windows of empty quadrants and
+    // unreadable errors: said at once, like a mistyped option.
+    if (line.error.isEmpty() && !line.help && !line.version && !line.panels.isEmpty())
+        line.error = panelFolderProblem(line.panels, QDir::currentPath());
     if (!line.error.isEmpty() || line.help || line.version)
         answerInParentConsole();
     if (!line.error.isEmpty()) {

@@ -47,6 +47,10 @@ public:
             return QString();
         return dialogs_.chooseOpenFile(parent, title, folder, filters);
     }
+    bool describeLesson(QWidget *parent, LessonDescription &lesson) override
+    {
+        return !launcher_.quitRequested() && dialogs_.describeLesson(parent, lesson);
+    }
 
 private:
     Dialogs &dialogs_;

@@ -3,9 +3,7 @@
 // panels' own commands. Prints the resident memory at start and after each
 // stage. Run it from the repository root, in a real window (DISPLAY) or with
 // QT_QPA_PLATFORM=offscreen: build/bench/bralune-memory-lesson
-#include "program.h"
-#include "qmlpanelhost.h"
-#include "qtfrench.h"
+#include "realprogram.h"
 #include "uderive.h"
 #include "ulanceur.h"
 #include "uprincipale.h"
@@ -48,13 +46,8 @@ void send(SimulationWindow &window, const char *command)
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    installQtFrench(application);
-    useSoftwarePanelRenderer();
-    BoxDialogs dialogs;
-    RandomSource random;
-    Program program(dialogs, random);
+    RealProgram real(argc, argv);
+    Program &program = real.program;
     TFormLanceur &launcher = *program.FormLanceur;
     const int switches = argc > 1 ? atoi(argv[1]) : 500;
     const int runs = argc > 2 ? atoi(argv[2]) : 5000;
@@ -109,5 +102,5 @@ int main(int argc, char *argv[])
     // The first report once the panels have played their start.
     QTimer::singleShot(3000, &driver, [&driver] { driver.start(); });
     launcher.show();
-    return application.exec();
+    return real.application.exec();
 }

@@ -1,5 +1,6 @@
 #include "summaryview.h"
 
+#include "launchtheory.h"
 #include "populationsummary.h"
 #include "sizeschedule.h"
 
@@ -28,9 +29,26 @@ QString percentLabel(double share)
     return QString::number(qRound(100 * share)) + QStringLiteral("\u00a0%");
 }
 
+const LaunchTheory &theoryOf(const SummaryInput &in)
+{
+    return *in.launch.theory;
+}
+
 bool hasChain(const SummaryInput &in)
 {
-    return in.chain && !in.chain->empty();
+    return !theoryOf(in).chain.empty();
+}
+
+// The chain's distribution at generation g; only where hasChain.
+const std::vector<double> &chainAt(const SummaryInput &in, int g)
+{
+    return theoryOf(in).chain[size_t(g)];
+}
+
+// The last generation drawn: the drift window's nbgen, as far as the launch ran.
+int lastShownOf(const SummaryInput &in)
+{
+    return theoryOf(in).summary.lastShown;
 }
 
 QString alleleOf(const SummaryInput &in)
@@ -251,37 +269,54 @@ std::vector<LegendItem> seriesLegend(const std::vector<SeriesGroup> &groups)
     return legend;
 }
 
-void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in)
+void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
 {
     const DriftTrajectories &t = in.launch.trajectories;
-    const int last = std::min(in.lastShown, t.generations());
-    // Thin and translucent, so that a thousand show where they gather.
-    const int alpha = std::clamp(2000 / std::max(1, t.populations()), 12, 160);
-    const Plot plot = framePlot(p, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
-                                trajectoriesLegend(),
-                                {QStringLiteral("génération"), double(std::max(1, last))},
-                                {QStringLiteral("fréquence"), 1, true});
+    const int last = lastShownOf(in);
+    // Thin and translucent, so that a thousand show where they gather. On
+    // screen and in images one device pixel wide (a cosmetic pen, whose
+    // curves cost a fiftieth of a wider pen's at device pixel ratio 2) and as
+    // dark as the wider one; one pixel of the view in a vector file.
+    const int type = p.device()->devType();
+    const bool raster = type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
+    const qreal ratio = raster ? p.device()->devicePixelRatioF() : 1;
+    const int alpha = std::min(255, int(std::lround(ratio * std::clamp(2000 / std::max(1, t.populations()), 12, 160))));
+    // Everything but the line of the chosen generation, which alone moves.
+    const auto histories = [&](QPainter &on) {
+        const Plot plot = framePlot(on, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
+                                    trajectoriesLegend(),
+                                    {QStringLiteral("génération"), double(std::max(1, last))},
+                                    {QStringLiteral("fréquence"), 1, true});
+        on.save();
+        on.setClipRect(plot.area);
+        on.setRenderHint(QPainter::Antialiasing);
+        QPen thin(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), raster ? 0 : 1);
+        thin.setCosmetic(raster);
+        on.setPen(thin);
+        for (int i = 0; i < t.populations(); ++i) {
+            QPainterPath path(plot.at(0, t.at(i, 0)));
+            for (int g = 1; g <= last; ++g)
+                path.lineTo(plot.at(g, t.at(i, g)));
+            on.drawPath(path);
+        }
+        QPainterPath mean;
+        for (int g = 0; g <= last; ++g) {
+            double sum = 0;
+            for (int i = 0; i < t.populations(); ++i)
+                sum += t.at(i, g);
+            const QPointF point = plot.at(g, sum / t.populations());
+            g == 0 ? mean.moveTo(point) : mean.lineTo(point);
+        }
+        on.setPen(QPen(kFixed, 2.5));
+        on.drawPath(mean);
+        on.restore();
+        return plot.area;
+    };
+    const Plot plot{cache ? cache->draw(p, rect, in.launch, histories) : histories(p), double(std::max(1, last)), 1};
+    // Where the histogram and the table are read.
     p.save();
     p.setClipRect(plot.area);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(kHistory.red(), kHistory.green(), kHistory.blue(), alpha), 1));
-    for (int i = 0; i < t.populations(); ++i) {
-        QPainterPath path(plot.at(0, t.at(i, 0)));
-        for (int g = 1; g <= last; ++g)
-            path.lineTo(plot.at(g, t.at(i, g)));
-        p.drawPath(path);
-    }
-    QPainterPath mean;
-    for (int g = 0; g <= last; ++g) {
-        double sum = 0;
-        for (int i = 0; i < t.populations(); ++i)
-            sum += t.at(i, g);
-        const QPointF point = plot.at(g, sum / t.populations());
-        g == 0 ? mean.moveTo(point) : mean.lineTo(point);
-    }
-    p.setPen(QPen(kFixed, 2.5));
-    p.drawPath(mean);
-    // Where the histogram and the table are read.
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawLine(plot.at(in.generation, 0), plot.at(in.generation, 1));
     p.restore();
@@ -300,7 +335,7 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
     // falls in class k), twenty above; 2N of the generation shown, which a
     // size schedule changes.
     const RunRecord &run = in.launch.run;
-    const int genes = hasChain(in) ? int((*in.chain)[size_t(in.generation)].size()) - 1
+    const int genes = hasChain(in) ? int(chainAt(in, in.generation).size()) - 1
                       : in.generation > 0 && hasSizeSchedule(run)
                           ? 2 * sizeSchedule(run, in.generation)[size_t(in.generation - 1)]
                           : 2 * run.effectif;
@@ -310,7 +345,7 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
         ++counts[histogramClass(t.at(i, in.generation), bins)];
     std::vector<double> expected;
     if (hasChain(in)) {
-        const std::vector<double> &d = (*in.chain)[size_t(in.generation)];
+        const std::vector<double> &d = chainAt(in, in.generation);
         expected.assign(counts.size(), 0);
         for (int k = 0; k <= genes; ++k)
             expected[histogramClass(double(k) / genes, bins)] += d[size_t(k)] * t.populations();
@@ -356,7 +391,7 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
 void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
 {
     const DriftTrajectories &t = in.launch.trajectories;
-    const int last = std::min(in.lastShown, t.generations());
+    const int last = lastShownOf(in);
     const Plot plot = framePlot(p, rect, QStringLiteral("Part des populations au fil des générations"), sharesLegend(in),
                                 {QStringLiteral("génération"), double(std::max(1, last))},
                                 {QStringLiteral("part"), 1, true});
@@ -375,7 +410,7 @@ void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
             const QPointF point = plot.at(g, double(n) / tally.populations);
             g == 0 ? measured.moveTo(point) : measured.lineTo(point);
             if (hasChain(in)) {
-                const std::vector<double> &d = (*in.chain)[size_t(g)];
+                const std::vector<double> &d = chainAt(in, g);
                 const double share = s.which == 0 ? d.front() : s.which == 1 ? d.back() : 1 - d.front() - d.back();
                 const QPointF c = plot.at(g, share);
                 g == 0 ? chain.moveTo(c) : chain.lineTo(c);
@@ -397,7 +432,7 @@ void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
 // in its colour, its calculated series dashed, its reference level dotted.
 void drawSeries(QPainter &p, const QRectF &rect, const SummaryInput &in, const std::vector<SeriesGroup> &groups)
 {
-    const int last = std::min(in.lastShown, in.launch.trajectories.generations());
+    const int last = lastShownOf(in);
     double top = 0;
     for (const SeriesGroup &group : groups) {
         for (const std::vector<double> *values : {&group.measured, &group.calculated})
@@ -585,14 +620,15 @@ std::vector<double> roundTicks(double top, bool whole)
     return ticks;
 }
 
-SummaryTable summaryTableOf(const SummaryInput &input)
+const SummaryTable &summaryTableOf(const SummaryInput &input)
 {
-    return summaryTable({input.launch, input.generation, input.chain, input.fixation});
+    const std::vector<SummaryTable> &tables = theoryOf(input).summary.tables;
+    return tables[size_t(std::clamp(input.generation, 0, int(tables.size()) - 1))];
 }
 
-std::vector<SeriesGroup> summarySeriesOf(const SummaryInput &input)
+const std::vector<SeriesGroup> &summarySeriesOf(const SummaryInput &input)
 {
-    return summarySeries(input.launch, hasChain(input) ? input.chain : nullptr, input.lastShown);
+    return theoryOf(input).summary.series;
 }
 
 std::string summaryViewDescription(const SummaryInput &input)
@@ -655,7 +691,7 @@ ViewPlaces placeView(QSize size, const SummaryTable &table, bool details, bool w
 
 SummaryViewLayout summaryViewLayout(QSize size, const SummaryInput &input, QPaintDevice *device)
 {
-    const std::vector<SeriesGroup> series = summarySeriesOf(input);
+    const std::vector<SeriesGroup> &series = summarySeriesOf(input);
     const ViewPlaces places = placeView(size, summaryTableOf(input), input.details, !series.empty(), device);
     SummaryViewLayout layout{{}, places.font, places.tableArea, places.table};
     const QFontMetricsF fm(places.font, device);
@@ -677,14 +713,42 @@ double summaryMinimumHeight(int width, const SummaryInput &input, QPaintDevice *
     return layoutSummaryTable(summaryTableOf(input), input.details, width / 2.0 - 20, 0, font, device).height + 16;
 }
 
-void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input)
+QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
+                                   const std::function<QRectF(QPainter &)> &panel)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    // On whole device pixels, so that the copy lands where the drawing would.
+    const QPointF origin(std::floor(rect.left() * ratio) / ratio, std::floor(rect.top() * ratio) / ratio);
+    if (image_.isNull() || launch_ != &launch || rect_ != rect || ratio_ != ratio || font_ != painter.font()) {
+        // Opaque and on the view's white, as the panel is drawn in place.
+        image_ = QImage(int(std::ceil((rect.right() - origin.x()) * ratio)),
+                        int(std::ceil((rect.bottom() - origin.y()) * ratio)), QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Qt::white);
+        QPainter on(&image_);
+        on.setRenderHints(painter.renderHints());
+        on.setFont(painter.font());
+        on.setPen(painter.pen());
+        on.setBrush(painter.brush());
+        on.translate(-origin);
+        area_ = panel(on);
+        launch_ = &launch;
+        rect_ = rect;
+        ratio_ = ratio;
+        font_ = painter.font();
+    }
+    painter.drawImage(origin, image_);
+    return area_;
+}
+
+void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input, SummaryHistoriesCache *histories)
 {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    const std::vector<SeriesGroup> series = summarySeriesOf(input);
+    const std::vector<SeriesGroup> &series = summarySeriesOf(input);
     const ViewPlaces places = placeView(size, summaryTableOf(input), input.details, !series.empty(), painter.device());
     painter.setFont(places.font);
     painter.setPen(Qt::black);
-    drawTrajectories(painter, places.trajectories, input);
+    drawTrajectories(painter, places.trajectories, input, histories);
     drawHistogram(painter, places.histogram, input);
     drawShares(painter, places.shares, input);
     if (!series.empty())

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "chaindistributions.h"
 #include "figurefile.h"
-#include "fixationprobability.h"
 #include "generationseries.h"
 #include "launchhistory.h"
 #include "summarytable.h"
@@ -15,39 +13,58 @@
 #include <QSize>
 #include <QString>
 
-#include <optional>
+#include <functional>
 #include <vector>
 
 class QPaintDevice;
 class QPainter;
 
-// What the "Bilan des populations" view shows of a launch.
+// What the "Bilan des populations" view shows of a launch: its histories
+// beside its theory (launch.theory, computed with the launch), which the view
+// draws without computing anything of it.
 struct SummaryInput {
-    const LaunchHistory &launch;
-    int generation = 0;   // the chosen generation: the histogram's and the table's (0..the launch's last)
-    int lastShown = 100;  // the last generation drawn (nbgen)
-    std::optional<FixationOutlook> fixation;  // the probability of eventual fixation, when it has one
-    // The exact chain from chainDistributions; null or empty when the
-    // population is too large for it.
-    const ChainDistributions *chain = nullptr;
+    const LaunchHistory &launch;  // of several populations, its theory attached
+    int generation = 0;   // the chosen generation: the histogram's and the table's (0..the summary's lastShown)
     bool details = false;  // the table's expert lines and their explanations shown
 };
 
-// The table the view shows for that input, from models/.
-SummaryTable summaryTableOf(const SummaryInput &input);
-// The series the view follows over the generations, from models/: none for
-// populations of a constant size without migration.
-std::vector<SeriesGroup> summarySeriesOf(const SummaryInput &input);
+// The table the view shows for that input, as the launch's theory keeps it.
+const SummaryTable &summaryTableOf(const SummaryInput &input);
+// The series the view follows over the generations, as kept likewise: none
+// for populations of a constant size without migration.
+const std::vector<SeriesGroup> &summarySeriesOf(const SummaryInput &input);
 // What a screen reader says of the view: the table, then the series at the
 // chosen generation when there are any.
 std::string summaryViewDescription(const SummaryInput &input);
+
+// The panel of the histories as a screen view last drew it, so that its next
+// paint, after the generation or the details changed, only copies it: a
+// thousand translucent curves cost more to draw than all the rest.
+class SummaryHistoriesCache {
+public:
+    // Draws on `painter` what `panel` draws in `rect` on the view's white,
+    // from the image kept when it was drawn for the same launch, rect, font
+    // and device pixel ratio, otherwise into the image first; returns what
+    // `panel` returned (its plot area).
+    QRectF draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
+                const std::function<QRectF(QPainter &)> &panel);
+
+private:
+    QImage image_;
+    const LaunchHistory *launch_ = nullptr;
+    QRectF rect_, area_;
+    QFont font_;
+    qreal ratio_ = 0;
+};
 
 // Draws the view on a painter whose device is size logical pixels: every
 // history with their mean, the histogram at the chosen generation beside the
 // chain, the shares fixed, lost and still present over the generations with
 // the chain's curves, the series over the generations when there are any,
-// and the table of measures beside the theory.
-void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input);
+// and the table of measures beside the theory. A screen view passes the
+// cache it keeps between its paints.
+void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input,
+                           SummaryHistoriesCache *histories = nullptr);
 
 // Where each text of the table goes, in the font it fits in, laid out from
 // the top left (0, 0) of the table's area.

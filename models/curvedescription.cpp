@@ -1,6 +1,7 @@
 #include "curvedescription.h"
 
 #include "decimaltext.h"
+#include "driftrun.h"
 
 #include <cmath>
 
@@ -63,14 +64,11 @@ std::string curveDescription(const double *values, int lastGeneration, const std
         text += " Elle franchit 50\u00a0% " + std::to_string(crossings) + " fois, la première à " + generation(first)
                 + " et la dernière à " + generation(last) + ".";
 
-    // An allele is lost once the frequency of allele 1 is exactly 0 or 1.
-    for (int g = 0; g <= lastGeneration; ++g) {
-        if (values[g] == 0.0 || values[g] == 1.0) {
-            const bool firstLost = values[g] == 0.0;
-            text += " L'allèle " + (firstLost ? allele1 : allele2) + " disparaît à " + generation(g) + " : l'allèle "
-                    + (firstLost ? allele2 : allele1) + " est fixé.";
-            break;
-        }
+    // An allele is lost once the frequency of allele 1 is exactly 0 or 1:
+    // the loss that holds at the end, or one that migration or mutation undid.
+    if (const std::optional<HistoryLoss> loss = historyLoss(values, 0, lastGeneration)) {
+        text += " L'allèle " + (loss->allele1 ? allele1 : allele2) + " disparaît à " + generation(loss->generation);
+        text += loss->undone ? ", puis revient." : " : l'allèle " + (loss->allele1 ? allele2 : allele1) + " est fixé.";
     }
     if (earlierCurves == 1)
         text += " Une courbe précédente est tracée en gris derrière elle.";

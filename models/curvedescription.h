@@ -8,7 +8,8 @@
 std::string graphName(const std::string &allele1);
 
 // The newest curve in words: where it starts and ends, where it crosses 50 %
-// and where an allele is lost. `values` holds the frequency of allele 1 at
+// and where an allele is lost (the loss that holds at the end, or one that
+// was undone: "…, puis revient."). `values` holds the frequency of allele 1 at
 // generations 0..lastGeneration; `earlierCurves` is how many gray curves are
 // drawn behind it. With no curve (values null) it says there is none yet.
 std::string curveDescription(const double *values, int lastGeneration, const std::string &allele1,

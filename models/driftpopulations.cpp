@@ -203,14 +203,8 @@ std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std:
     runInSteps(steps, plan.populations, threads, advance, betweenGenerations);
     if (control && control->cancel)
         return std::nullopt;
-    for (int i = 0; i < plan.populations; ++i) {
-        DriftResult &result = trajectories.result(i);
-        result = historyResult(trajectories.curve(i), plan.generations);
-        // Migrants may bring a lost allele back: the one lost is the one
-        // absent at the loss, whatever the last generation holds.
-        if (plan.migration > 0 && result.lossGeneration > 0)
-            result.allele1Lost = trajectories.at(i, result.lossGeneration) == 0.0;
-    }
+    for (int i = 0; i < plan.populations; ++i)
+        trajectories.result(i) = historyResult(trajectories.curve(i), plan.generations);
     return trajectories;
 }
 

@@ -85,15 +85,35 @@ double drawnFrequency(const GenerationDraw &drawn, int effectif)
     return static_cast<double>(static_cast<long double>(drawn.count) / effectif / 2);
 }
 
+std::optional<HistoryLoss> historyLoss(const double *curve, int from, int last)
+{
+    const auto absent = [&](int g) { return curve[g] == 0.0 || curve[g] == 1.0; };
+    if (last < from)
+        return std::nullopt;
+    if (absent(last)) {
+        // Drift alone keeps an allele lost; migration or mutation may have
+        // brought it back before: the absence that lasts began here.
+        int g = last;
+        while (g > from && curve[g - 1] == curve[last])
+            --g;
+        return HistoryLoss{g, curve[last] == 0.0, false};
+    }
+    for (int g = from; g < last; ++g)
+        if (absent(g))
+            return HistoryLoss{g, curve[g] == 0.0, true};
+    return std::nullopt;
+}
+
 DriftResult historyResult(const double *curve, int generations)
 {
     DriftResult result;
     result.initialP = curve[0];
     result.finalP = curve[generations];
-    for (int i = 1; i <= generations && result.lossGeneration == 0; ++i)
-        if (curve[i] == 0.0 || curve[i] == 1.0)
-            result.lossGeneration = i;
-    result.allele1Lost = curve[generations] == 0.0;
+    if (const std::optional<HistoryLoss> loss = historyLoss(curve, 1, generations)) {
+        result.lossGeneration = loss->generation;
+        result.allele1Lost = loss->allele1;
+        result.lossUndone = loss->undone;
+    }
     return result;
 }
 
@@ -142,7 +162,8 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
     return result;
 }
 
-std::string lossSentence(const std::string &allele, int generation)
+std::string lossSentence(const std::string &allele, int generation, bool undone)
 {
-    return "L'allèle '" + allele + "' a disparu à la " + std::to_string(generation) + "ème génération.";
+    return "L'allèle '" + allele + "' a disparu à la " + std::to_string(generation) + "ème génération"
+           + (undone ? ", puis est revenu." : ".");
 }

@@ -8,6 +8,7 @@
 #include "randomsource.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,24 @@ GenerationDraw drawGeneration(lcg::Kernel kernel, int effectif, double p, uint32
 struct DriftResult {
     double initialP = 0;     // f0
     double finalP = 0;       // frequency of allele 1 after the last generation
-    int lossGeneration = 0;  // first generation whose count was 0 or 2N; 0 if none
-    bool allele1Lost = false;  // the last generation drew no gene of allele 1
+    // The generation an allele disappeared (historyLoss from generation 1);
+    // 0 if none. Without migration or mutation, the first whose count was 0 or 2N.
+    int lossGeneration = 0;
+    bool allele1Lost = false;  // allele 1 is the one that disappeared then
+    bool lossUndone = false;   // it came back (migration, mutation) by the last generation
 };
+
+// A loss as a history curve[0..last] shows it, looked for from generation
+// `from` on. When an allele is absent at `last`, the generation its absence
+// began (from `from` on), a loss that still holds; otherwise the first
+// generation an allele was absent, and it came back (undone). None when no
+// allele was absent from `from` to `last`.
+struct HistoryLoss {
+    int generation = 0;
+    bool allele1 = false;  // allele 1 is the one absent (frequency 0)
+    bool undone = false;
+};
+std::optional<HistoryLoss> historyLoss(const double *curve, int from, int last);
 
 // One generation from frequency p: selection and mutation move p, then drift
 // draws the 2N genes from the generator reseeded to `seed`.
@@ -112,5 +128,6 @@ DriftResult runDriftWithKernel(lcg::Kernel kernel, int generations, int effectif
 void recordCurve(CurveStore &store, const double *curve, int generations);
 
 // The sentence telling that an allele disappeared, e.g. "L'allèle 'A' a
-// disparu à la 69ème génération." (UTF-8).
-std::string lossSentence(const std::string &allele, int generation);
+// disparu à la 69ème génération." (UTF-8); when it came back,
+// "L'allèle 'a' a disparu à la 175ème génération, puis est revenu.".
+std::string lossSentence(const std::string &allele, int generation, bool undone = false);

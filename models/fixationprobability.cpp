@@ -174,13 +174,25 @@ std::optional<FixationOutlook> statedFixation(const Scenario &scenario)
 
 DriftForecast driftForecast(const Forces &forces, int effectif, double f0, int generation)
 {
-    DriftForecast forecast;
-    forecast.eventual = eventualFixation(forces, effectif, f0);
+    ChainDistributions chain;
     if (chainHolds(forces, effectif)) {
-        WrightFisherChain chain(effectif, f0, forces);
-        for (int t = 0; t < generation; ++t)
-            chain.step();
-        forecast.atGeneration = DriftForecast::Shares{chain.shareFixed(), chain.shareLost()};
+        Scenario lone;
+        lone.model = RunModel::Drift;
+        lone.forces = forces;
+        lone.effectif = effectif;
+        lone.f0 = f0;
+        chain = chainDistributions(RunRecord(lone), generation);
+    }
+    return driftForecast(eventualFixation(forces, effectif, f0), chain, generation);
+}
+
+DriftForecast driftForecast(const FixationOutlook &eventual, const ChainDistributions &chain, int generation)
+{
+    DriftForecast forecast;
+    forecast.eventual = eventual;
+    if (generation >= 0 && size_t(generation) < chain.size()) {
+        const std::vector<double> &distribution = chain[size_t(generation)];
+        forecast.atGeneration = DriftForecast::Shares{distribution.back(), distribution.front()};
     }
     return forecast;
 }

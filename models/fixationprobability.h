@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chaindistributions.h"
 #include "forces.h"
 #include "scenario.h"
 
@@ -45,6 +46,9 @@ struct DriftForecast {
 };
 // Needs accepted forces without mutation and a generation of 0..200.
 DriftForecast driftForecast(const Forces &forces, int effectif, double f0, int generation);
+// The same from a chain already followed (chainDistributions of the run,
+// empty where the exact chain does not exist) and the eventual fixation.
+DriftForecast driftForecast(const FixationOutlook &eventual, const ChainDistributions &chain, int generation);
 
 // The forecast after a tally of populations at a generation, naming allele 1
 // (UTF-8): "Théorie exacte (chaîne de Markov) à cette génération : fixé dans

@@ -95,8 +95,9 @@ std::vector<SeriesGroup> summarySeries(const LaunchHistory &launch, const ChainD
         groups.push_back({"hétérozygotie observée Ho", upTo(observed.observed),
                           theory ? upTo(expected.observed) : std::vector<double>{}, std::nullopt, "",
                           "2pq diminué de (1 + F)/2N par génération"});
-        SeriesGroup f{"indice de fixation F", upTo(observed.fixation), upTo(expected.fixation), std::nullopt, "",
-                      "le régime de reproduction"};
+        SeriesGroup f{"indice de fixation F", upTo(observed.fixation),
+                      upTo(expectedMeasuredFixationSeries(run, last)), std::nullopt, "",
+                      "l'espérance de 1 − Ho/He dans une population finie"};
         if (mating.consang > 0) {
             f.level = mating.consang;
             f.levelName = "F = " + decimalText(mating.consang, 3);

@@ -73,7 +73,8 @@ HardyWeinbergResult testHardyWeinberg(const GenotypeCounts &counts)
                                    [](double e) { return e < kMinExpected; });
     result.method = small ? HardyWeinbergMethod::Exact : HardyWeinbergMethod::ChiSquare;
     result.pValue = small ? exactHardyWeinbergPValue(counts) : chiSquareOneDofPValue(result.chiSquare);
-    result.rejected = result.pValue < kRisk;
+    result.applies = p > 0 && p < 1;
+    result.rejected = result.applies && result.pValue < kRisk;
     return result;
 }
 
@@ -90,6 +91,8 @@ std::string hardyWeinbergSentence(const GenotypeCounts &counts)
     if (n <= 0)
         return {};
     const HardyWeinbergResult test = testHardyWeinberg(counts);
+    if (!test.applies)
+        return kSingleAlleleSentence;
     const double h = double(counts.heterozygotes) / double(n);
     const std::array<double, 2> interval = heterozygoteInterval(test.p, n);
     const bool inside = h >= interval[0] && h <= interval[1];

@@ -24,6 +24,10 @@ struct HardyWeinbergResult {
     HardyWeinbergMethod method = HardyWeinbergMethod::ChiSquare;
     double pValue = 1;                 // of the method used
     bool rejected = false;             // pValue below the 5 % risk
+    // False when one allele is absent: every individual is then homozygous
+    // for the other, the expected counts are the observed ones, and there is
+    // nothing to test (pValue 1, never rejected).
+    bool applies = true;
 };
 
 // The chance of a χ² with 1 degree of freedom at least x: erfc(√(x/2)).
@@ -49,5 +53,11 @@ std::string pValueText(double pValue);
 
 // The sentence the drift window publishes (French, decimal commas): whether
 // the observed H lies within the fluctuation interval of 2pq, the χ² or exact
-// p-value, and the conclusion at the 5 % risk. Empty when all counts are 0.
+// p-value, and the conclusion at the 5 % risk; kSingleAlleleSentence when one
+// allele is absent. Empty when all counts are 0.
 std::string hardyWeinbergSentence(const GenotypeCounts &counts);
+
+// What a test of a population holding one allele says instead of a p-value.
+inline constexpr const char *kSingleAlleleSentence =
+    "Un seul allèle est présent : tous les individus ont le même génotype, le test de Hardy–Weinberg ne "
+    "s'applique pas.";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "driftpopulations.h"
+#include "scenario.h"
 
 #include <vector>
 
@@ -28,8 +29,30 @@ HeterozygositySeries measuredHeterozygosity(const DriftTrajectories &trajectorie
 // Population Genetics, on partial self-fertilisation); 0 under random union.
 std::vector<double> fixationIndexTheory(const MatingSystem &mating, int generations);
 
+// The expectation of the measured F = 1 - mean Ho / mean He of a generation
+// of N individuals born with inbreeding F (0 under random union), He being
+// the 2pq of those same individuals: E[Ho] = 2pq (1 - F) while their own
+// 2pq falls to 2pq (1 - (1 + F)/2N) in expectation (its allele count has
+// variance 2N pq (1 + F)), so 1 - (1 - F) / (1 - (1 + F)/2N), and
+// -1/(2N - 1) under random union. A ratio of expectations, which the
+// launch's ratio of means approaches as its populations grow. It holds
+// whatever selection, mutation and migration did to the parents' p, since
+// both expectations scale with the same 2pq.
+double expectedMeasuredFixation(double inbreeding, int individuals);
+
 // He, Ho and F as theory gives them from H0 = 2 f0 (1 - f0) in N = effectif,
-// neutral: He_t = He_{t-1} (1 - (1 + F_t) / 2N) and Ho_t = He_{t-1} (1 - F_t)
-// (generation t's individuals come from the parents' gene pool); F is the
-// individuals' F_t. Under random union He is Wright's H_0 (1 - 1/2N)^t.
+// neutral, each the expectation over populations: generation t's offspring
+// are heterozygous with chance h_t = He_{t-1} (1 - F) under consang,
+// s/2 Ho_{t-1} + (1 - s) He_{t-1} under selfing (a selfed Aa gives half Aa),
+// He_{t-1} under random union; Ho_t = h_t and, N of them drawn,
+// He_t = He_{t-1} (1 - 1/N) + h_t / 2N. F_t = 1 - Ho_t / He_t, what the
+// measured F estimates (expectedMeasuredFixation for a constant F). Under
+// random union He is Wright's H_0 (1 - 1/2N)^t.
 HeterozygositySeries heterozygosityTheory(double f0, int effectif, const MatingSystem &mating, int generations);
+
+// The expectation of the measured F at generations 0..generations of a
+// drift run, 0 at generation 0: under random union or consang,
+// expectedMeasuredFixation with generation t's size (whatever the forces,
+// migration and sizes); under selfing, heterozygosityTheory's for neutral
+// drift at a constant size. Empty where no theory applies.
+std::vector<double> expectedMeasuredFixationSeries(const Scenario &run, int generations);

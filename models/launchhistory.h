@@ -3,11 +3,18 @@
 #include "driftpopulations.h"
 #include "runrecord.h"
 
+#include <memory>
+
+struct LaunchTheory;
+
 // A launch of several drift populations as a window keeps it beside its curve
 // store: what it was run with and every history, for the summary and the export.
 struct LaunchHistory {
     RunRecord run;  // names and parameters; launch identifies the memory rows it filled
     DriftTrajectories trajectories;
+    // What the views show of theory beside it (launchtheory.h), computed with
+    // the launch; null until then.
+    std::shared_ptr<const LaunchTheory> theory;
 };
 
 // "Population 7 sur 10 — " followed by the run's heading, numbers with the separator given.

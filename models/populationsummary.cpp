@@ -1,5 +1,7 @@
 #include "populationsummary.h"
 
+#include "driftrun.h"
+
 #include <cmath>
 
 double kimuraOhtaFixationTime(int effectif, double p)
@@ -35,19 +37,18 @@ PopulationSummary summarizePopulations(const DriftTrajectories &trajectories, in
     summary.tally = trajectories.tallyAt(generation);
     double fixationSum = 0, lossSum = 0;
     for (int i = 0; i < trajectories.populations(); ++i) {
-        const double *curve = trajectories.curve(i);
-        // The first generation it reached 0 or 1, where drift alone keeps it.
-        for (int g = 0; g <= generation; ++g) {
-            if (curve[g] == 1.0) {
-                ++summary.fixations;
-                fixationSum += g;
-                break;
-            }
-            if (curve[g] == 0.0) {
-                ++summary.losses;
-                lossSum += g;
-                break;
-            }
+        // Only the populations fixed or lost at g, since the generation their
+        // allele's absence began: migration or mutation may have ended an
+        // earlier one, which the tally no longer counts either.
+        const std::optional<HistoryLoss> loss = historyLoss(trajectories.curve(i), 0, generation);
+        if (!loss || loss->undone)
+            continue;
+        if (loss->allele1) {
+            ++summary.losses;
+            lossSum += loss->generation;
+        } else {
+            ++summary.fixations;
+            fixationSum += loss->generation;
         }
     }
     if (summary.fixations > 0)

@@ -22,9 +22,12 @@ double expectedHeterozygosity(double h0, int effectif, int t);
 struct PopulationSummary {
     int generation = 0;
     DriftTally tally;           // fixed, lost, still polymorphic at that generation
-    int fixations = 0;          // populations where allele 1 was fixed by then
-    double meanFixationGeneration = 0;  // the mean generation it happened (0 when none)
-    int losses = 0;             // populations where allele 1 was lost by then
+    // Populations where allele 1 is fixed at that generation (as the tally
+    // counts them), and the mean generation since which it is (0 when none:
+    // a mean over no population is no value to show).
+    int fixations = 0;
+    double meanFixationGeneration = 0;
+    int losses = 0;             // the same for allele 1 lost
     double meanLossGeneration = 0;
     double meanHeterozygosity = 0;  // mean of 2pq over the populations at that generation
 };

@@ -115,7 +115,9 @@ SummaryTable summaryTable(const SummaryTableInput &in)
                                 : mainland ? "\u00a0; avec un continent, un allèle disparu peut revenir\u00a0: pas de calcul."
                                 : distribution ? "\u00a0; la chaîne de Markov la calcule."
                                 : islands      ? "\u00a0; pas de calcul exact entre populations qui échangent des gènes."
-                                               : "\u00a0; pas de calcul exact pour une population aussi grande.";
+                                : inbred ? "\u00a0; pas de chaîne de Markov exacte quand les individus ne naissent pas "
+                                           "d'unions au hasard."
+                                         : "\u00a0; pas de calcul exact pour une population aussi grande.";
     for (const Absorption end : {Absorption::Fixation, Absorption::Loss}) {
         const bool fixation = end == Absorption::Fixation;
         const int count = fixation ? measured.fixations : measured.losses;
@@ -194,14 +196,20 @@ SummaryTable summaryTable(const SummaryTableInput &in)
 
     // The individuals themselves, when the launch counted their genotypes:
     // Ho beside the 2pq above, and F = 1 - Ho/He.
-    const HeterozygositySeries observed = measuredHeterozygosity(t);
+    const HeterozygositySeries observed = in.observed ? *in.observed : measuredHeterozygosity(t);
     if (!observed.observed.empty()) {
         const MatingSystem mating{run.consang, run.autof};
         const HeterozygositySeries theory = heterozygosityTheory(run.f0, run.effectif, mating, t.generations());
-        const std::string matingHow = mating.consang > 0 ? "\u00a0; avec la consanguinité F, il vaut F à chaque génération."
-                                      : mating.autof > 0
-                                          ? "\u00a0; avec l'autofécondation s, il suit F = s/2 (1 + F de la génération précédente) et tend vers s/(2 − s)."
-                                          : "\u00a0; avec des unions au hasard, il reste proche de 0 (Hardy–Weinberg).";
+        // What the calculated F is: the expectation of the measured one,
+        // He being the 2pq of the same individuals, not the mating system's F.
+        const std::vector<double> fixation = expectedMeasuredFixationSeries(run, t.generations());
+        const std::string matingHow =
+            "\u00a0; calculé\u00a0: ce que vaut en moyenne 1 − Ho/He quand He est le 2pq des mêmes individus, "
+            "un peu moins que le F des individus dans une population finie"
+            + std::string(mating.consang > 0 ? " (1 − (1 − F)/(1 − (1 + F)/2N))."
+                          : mating.autof > 0
+                              ? ", qui suit F = s/2 (1 + F de la génération précédente) et tend vers s/(2 − s)."
+                              : "\u00a0: −1/(2N − 1) avec des unions au hasard (Hardy–Weinberg).");
         rows.push_back({"Hétérozygotie observée Ho", decimalText(observed.observed[size_t(g)], 3),
                         neutral && !exchangesOrResizes ? decimalText(theory.observed[size_t(g)], 3)
                                                        : std::string(kNoValue),
@@ -212,7 +220,7 @@ SummaryTable summaryTable(const SummaryTableInput &in)
                                  : "\u00a0; le calcul part de 2pq qui décroît de (1 + F)/2N par génération."),
                         true});
         rows.push_back({"Indice de fixation F = 1 − Ho/He", decimalText(observed.fixation[size_t(g)], 3),
-                        decimalText(theory.fixation[size_t(g)], 3),
+                        size_t(g) < fixation.size() ? decimalText(fixation[size_t(g)], 3) : std::string(kNoValue),
                         "Déficit d'hétérozygotes par rapport à 2pq" + matingHow, true});
     }
     return table;

@@ -2,6 +2,7 @@
 
 #include "chaindistributions.h"
 #include "fixationprobability.h"
+#include "heterozygosityseries.h"
 #include "launchhistory.h"
 
 #include <optional>
@@ -45,6 +46,9 @@ struct SummaryTableInput {
     int generation = 0;
     const ChainDistributions *chain = nullptr;
     std::optional<FixationOutlook> fixation;
+    // The launch's measuredHeterozygosity when the caller has it already:
+    // a table at every generation then measures it once.
+    const HeterozygositySeries *observed = nullptr;
 };
 SummaryTable summaryTable(const SummaryTableInput &input);
 

@@ -35,17 +35,10 @@ qsizetype skipDigits(const QString &s, qsizetype &i)
 bool isSign(QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); }
 
 // The refused text as the message quotes it. A text longer than any field
-// holds (a paste, say) is cut to its start and "…", so that its box stays
-// short and opens at once.
+// holds (a paste, say) is cut, so that its box stays short and opens at once.
 QString quoted(const QString &text)
 {
-    constexpr qsizetype kLongestQuoted = 60;
-    if (text.size() <= kLongestQuoted)
-        return text;
-    qsizetype kept = kLongestQuoted - 1;
-    if (text[kept - 1].isHighSurrogate())
-        --kept;  // never half a character
-    return text.left(kept) + QChar(0x2026);
+    return elidedText(text, 60);
 }
 
 [[noreturn]] void refuse(const char *pattern, const QString &text)
@@ -68,6 +61,16 @@ double parseCLocale(const std::string &ascii)
 }
 
 } // namespace
+
+QString elidedText(const QString &text, qsizetype longest)
+{
+    if (text.size() <= longest)
+        return text;
+    qsizetype kept = longest - 1;
+    if (text[kept - 1].isHighSurrogate())
+        --kept;  // never half a character
+    return text.left(kept) + QChar(0x2026);
+}
 
 int StrToInt(const QString &text)
 {

@@ -18,6 +18,10 @@ private:
     std::string utf8_;
 };
 
+// A text as a message quotes it: cut to `longest` characters, the last of
+// them "…" (never half a character), so that no box outgrows the screen.
+QString elidedText(const QString &text, qsizetype longest);
+
 // Converts a panel text to a 32-bit integer: optional sign and decimal digits.
 // Blanks around the number are accepted (a pupil often leaves a trailing
 // space); anything else, or a value outside 32 bits, raises EConvertError.

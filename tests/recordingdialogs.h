@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 // Dialogs that record what would have been shown, and answer the printer and
 // save dialogs as the test says. With errorBoxOpenMs set, an error box blocks
@@ -51,6 +52,18 @@ public:
         return replaceAnswer;
     }
 
+    // Records the lesson it was shown, and answers lessonAnswer (the lesson
+    // as shown when unset); false when cancelLesson is set.
+    bool describeLesson(QWidget *, LessonDescription &lesson) override
+    {
+        lessonsShown.append(lesson);
+        if (cancelLesson)
+            return false;
+        if (lessonAnswer)
+            lesson = *lessonAnswer;
+        return true;
+    }
+
     QStringList warnings, errors;
     int printerDialogs = 0;
     bool acceptPrinter = false;
@@ -58,6 +71,9 @@ public:
     QString saveAnswer, saveFilter;
     QStringList replaceQuestions;
     bool replaceAnswer = false;
+    QList<LessonDescription> lessonsShown;
+    std::optional<LessonDescription> lessonAnswer;
+    bool cancelLesson = false;
     int errorBoxOpenMs = 0;
     int boxesOpen = 0, mostBoxesOpen = 0;
 };

@@ -110,11 +110,16 @@ QString accessibleName(QQuickItem *item)
 }
 
 // The line a results panel gives for a genotype, from the variables written.
+// A result the program wrote with '.', as the panel shows it: with a comma.
+QString shownNumber(QmlPanelHost &results, const char *name)
+{
+    return results.GetVariable(QLatin1String(name)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString resultLine(QmlPanelHost &results, const char *label, const char *initial, const char *final)
 {
     return results.GetVariable(QLatin1String(label)) + QStringLiteral(" génération initiale ")
-           + results.GetVariable(QLatin1String(initial)) + QStringLiteral(", génération finale ")
-           + results.GetVariable(QLatin1String(final));
+           + shownNumber(results, initial) + QStringLiteral(", génération finale ") + shownNumber(results, final);
 }
 
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -214,7 +219,7 @@ void AccessibilityTest::screenReaderReadsEachWindow()
     QCOMPARE(shown.first()->text(QAccessible::Name), QStringLiteral("Résultats"));
     const QStringList lines = namesOf(shown, QAccessible::StaticText);
     const QString aa = resultLine(results, "nom11", "fi11", "ff11");
-    QVERIFY2(aa.startsWith(QStringLiteral("A//A : génération initiale 0.062, génération finale ")), qPrintable(aa));
+    QVERIFY2(aa.startsWith(QStringLiteral("A//A : génération initiale 0,062, génération finale ")), qPrintable(aa));
     for (const QString &line : {aa, resultLine(results, "nom12", "fi12", "ff12"), resultLine(results, "nom22", "fi22", "ff22")})
         QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral(" not in ") + lines.join(QLatin1Char('|'))));
     QStringList sentences;
@@ -225,29 +230,29 @@ void AccessibilityTest::screenReaderReadsEachWindow()
         // forecast, exact here (2N = 10).
         QString ending = QStringLiteral("Fin de la dernière courbe (génération 100)\u00a0: "
                                         "allèle\u00a01 à %1, allèle\u00a02 à %2.")
-                             .arg(results.GetVariable(QStringLiteral("freq1")),
-                                  results.GetVariable(QStringLiteral("freq2")));
+                             .arg(shownNumber(results, "freq1"), shownNumber(results, "freq2"));
         if (!results.GetVariable(QStringLiteral("dispa")).isEmpty())
             ending += QLatin1Char(' ') + results.GetVariable(QStringLiteral("dispa"));
         const QString forecast = QStringLiteral("Probabilité de fixation de l'allèle\u00a01 (théorie exacte)\u00a0: ")
-                                 + results.GetVariable(QStringLiteral("pfixe"));
+                                 + QString::number(100 * results.GetVariable(QStringLiteral("pfixe")).toDouble(), 'f', 1)
+                                       .replace(QLatin1Char('.'), QLatin1Char(','))
+                                 + QStringLiteral("\u00a0%");
         QStringList expected{ending, forecast,
                              results.GetVariable(QStringLiteral("bilan"))};
         // Then F_ST among the three populations (none when all ended alike).
         if (!results.GetVariable(QStringLiteral("fst")).isEmpty())
             expected << QStringLiteral("F_ST entre les populations (génération 100)\u00a0: ")
-                            + results.GetVariable(QStringLiteral("fst"));
+                            + shownNumber(results, "fst");
         // Last, the genotypes observed among the last population's individuals.
         expected << QStringLiteral("Génotypes observés (génération 100)\u00a0: D = %1, H = %2, R = %3")
-                        .arg(results.GetVariable(QStringLiteral("d")), results.GetVariable(QStringLiteral("h")),
-                             results.GetVariable(QStringLiteral("r")));
+                        .arg(shownNumber(results, "d"), shownNumber(results, "h"), shownNumber(results, "r"));
         expected << results.GetVariable(QStringLiteral("hw"));
         expected.removeAll(QString());
         QCOMPARE(sentences, expected);
     } else {
         QVERIFY(lines.contains(resultLine(results, "noma1", "fi1", "ff1")));
         QVERIFY(lines.contains(QStringLiteral("Valeur sélective moyenne : génération initiale %1, génération finale %2")
-                                   .arg(results.GetVariable("wi"), results.GetVariable("wf"))));
+                                   .arg(shownNumber(results, "wi"), shownNumber(results, "wf"))));
     }
 
     // The run is announced once, as a notification of every line.

@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class CommandLineTest : public QObject {
@@ -11,6 +12,7 @@ private slots:
     void parsing_data();
     void parsing();
     void scenarioFile();
+    void panelFolderChecked();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
 };
@@ -61,6 +63,26 @@ void CommandLineTest::scenarioFile()
     QVERIFY(parseCommandLine({"figure.png"}).scenario.isEmpty());
 }
 
+// --panels names a folder holding the panels, or its anims/ folder; any
+// other is refused in French before a window opens.
+void CommandLineTest::panelFolderChecked()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath("classe/anims"));
+    QVERIFY(QDir(root.path()).mkpath("vide"));
+    QFile panel(root.filePath("classe/anims/controles_derive.qml"));
+    QVERIFY(panel.open(QIODevice::WriteOnly));
+    panel.close();
+    QCOMPARE(panelFolderProblem("classe", root.path()), QString());
+    QCOMPARE(panelFolderProblem(root.filePath("classe/anims"), "/"), QString());
+    QCOMPARE(panelFolderProblem("absent", root.path()),
+             QStringLiteral("le dossier « %1 » donné à --panels n'existe pas").arg(root.filePath("absent")));
+    QCOMPARE(panelFolderProblem("vide", root.path()),
+             QStringLiteral("le dossier « %1 » donné à --panels ne contient pas les panneaux de Bralune "
+                            "(anims/controles.qml, anims/controles_derive.qml…)")
+                 .arg(root.filePath("vide")));
+}
+
 void CommandLineTest::answersWithoutDisplay_data()
 {
     QTest::addColumn<QString>("option");
@@ -70,6 +92,8 @@ void CommandLineTest::answersWithoutDisplay_data()
     QTest::newRow("--version") << "--version" << 0 << "^Bralune 1\\.0\\.0\\n$" << "^$";
     QTest::newRow("--help") << "--help" << 0 << "^Utilisation : bralune.*--panels DOSSIER.*share/bralune/anims/\\n$" << "^$";
     QTest::newRow("unknown") << "--inconnue" << 2 << "^$" << "option inconnue : --inconnue";
+    QTest::newRow("--panels, no such folder") << "--panels=/nulle/part" << 2 << "^$"
+                                              << "^bralune : le dossier « /nulle/part » donné à --panels n'existe pas\n";
 }
 
 void CommandLineTest::answersWithoutDisplay()

@@ -37,6 +37,16 @@ void CurveDescriptionTest::describesTheNewestCurve_data()
         << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 40%1 et finit à 73,5%1 à la génération 4. "
                           "Elle franchit 50%1 3 fois, la première à la génération 1 et la dernière à la génération 4. "
                           "3 courbes précédentes sont tracées en gris derrière elle.").arg(pc);
+    // Migration or mutation brings a lost allele back: it is said to come back.
+    QTest::newRow("lost, then back") << Values{0.25, 0, 0, 0.0625, 0.09} << 0
+        << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 25%1 et finit à 9%1 à la génération 4. "
+                          "Elle ne franchit pas la ligne des 50%1. L'allèle A disparaît à la génération 1, puis "
+                          "revient.").arg(pc);
+    // Lost again for good: the loss that holds, from when it began.
+    QTest::newRow("back, then lost for good") << Values{0.25, 0, 0.0625, 0, 0} << 0
+        << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 25%1 et finit à 0%1 à la génération 4. "
+                          "Elle ne franchit pas la ligne des 50%1. L'allèle A disparaît à la génération 3 : l'allèle a "
+                          "est fixé.").arg(pc);
     QTest::newRow("one generation, rising") << Values{0.25, 0.5} << 0
         << QStringLiteral("Dernière courbe : la fréquence de l'allèle A part de 25%1 et finit à 50%1 à la génération 1. "
                           "Elle ne franchit pas la ligne des 50%1.").arg(pc);

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <array>
 #include <functional>
 
 #include <algorithm>
@@ -66,6 +67,8 @@ private slots:
     void captions_data();
     void captions();
     void captionsIgnoreTheLocale();
+    void everySettingNamed_data();
+    void everySettingNamed();
     void shortestDecimals_data();
     void shortestDecimals();
     void rowsInOrderMade_data();
@@ -113,6 +116,18 @@ void CurvesCsvTest::captions_data()
         "Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, A//a 1, a//a 0.8, "
         "mutation A→a 0, a→A 1e-05, 100 générations");
     QTest::newRow("selection with mutation") << selectionMutated << selectionMutatedHeading << selectionMutatedHeading;
+    // Generation 0 given as genotypes, off Hardy–Weinberg: the same p0, another run.
+    RunRecord fromGenotypes = selectionRun("A", "a", 0.6, 0.8, 100);
+    fromGenotypes.genotypes0 = std::array<double, 3>{0.5, 0.2, 0.3};
+    const QString fromGenotypesHeading = QStringLiteral(
+        "Sélection naturelle — allèles A et a, f0 = 0.6, génotypes initiaux A//A 0.5, A//a 0.2, a//a 0.3, "
+        "valeurs sélectives A//A 1, A//a 1, a//a 0.8, 100 générations");
+    QTest::newRow("selection from genotypes") << fromGenotypes << fromGenotypesHeading << fromGenotypesHeading;
+    // An allele lost and brought back is said so.
+    RunRecord returned = driftRun(50, 0.5, 100, 175, false);
+    returned.lossUndone = true;
+    QTest::newRow("drift, lost then back")
+        << returned << drift << drift + QStringLiteral(" ; l'allèle 'a' a disparu à la 175ème génération, puis est revenu.");
 
     // Migration and the sizes, after the forces; a source without migration
     // and a growth of 0 are not named.
@@ -135,7 +150,11 @@ void CurvesCsvTest::captions_data()
                               start + ", fondateurs 20 (+5 % par génération), 30 générations"}},
         {"founders alone", {withAdditions([](RunRecord &r) { r.fondateurs = 20; }), start + ", fondateurs 20, 30 générations"}},
         {"a list, migration and a seed", {withAdditions([](RunRecord &r) { r.effectifs = {10, 20}; r.goulot = 3; r.migration = 0.2; r.seed = 7; }),
-                                          start + ", migration 0.2, effectifs variables, 30 générations, graine 7"}},
+                                          start + ", migration 0.2, effectifs 10 20, 30 générations, graine 7"}},
+        {"consanguinity", {withAdditions([](RunRecord &r) { r.consang = 0.5; }), start + ", consanguinité 0.5, 30 générations"}},
+        {"selfing", {withAdditions([](RunRecord &r) { r.autof = 0.25; }), start + ", autofécondation 0.25, 30 générations"}},
+        {"random union named by nothing", {withAdditions([](RunRecord &r) { r.consang = 0; r.autof = 0; }),
+                                           start + ", 30 générations"}},
     };
     for (const auto &[name, expected] : additions)
         QTest::newRow(name) << expected.first << expected.second << expected.second;
@@ -148,6 +167,54 @@ void CurvesCsvTest::captions()
     QFETCH(QString, caption);
     QCOMPARE(QString::fromStdString(runHeading(run)), heading);
     QCOMPARE(QString::fromStdString(runCaption(run)), caption);
+}
+
+void CurvesCsvTest::everySettingNamed_data()
+{
+    QTest::addColumn<RunRecord>("run");
+    QTest::addColumn<RunRecord>("like");  // the same run but for that setting
+    // Each member of the scenario that changes a run, set apart from its
+    // default (or from a neighbour setting) on a run that has all else alike.
+    const auto drift = [](const std::function<void(RunRecord &)> &set) {
+        RunRecord run = driftRun(500, 0.5, 30);
+        set(run);
+        return run;
+    };
+    const RunRecord base = drift([](RunRecord &) {});
+    QTest::newRow("N") << drift([](RunRecord &r) { r.effectif = 501; }) << base;
+    QTest::newRow("f0") << drift([](RunRecord &r) { r.f0 = 0.4; }) << base;
+    QTest::newRow("nbgen") << drift([](RunRecord &r) { r.nbgen = 31; }) << base;
+    QTest::newRow("fitness") << drift([](RunRecord &r) { r.forces.w22 = 0.9; }) << base;
+    QTest::newRow("mutation") << drift([](RunRecord &r) { r.forces.mu21 = 1e-4; }) << base;
+    QTest::newRow("seed") << drift([](RunRecord &r) { r.seed = 12; }) << base;
+    const RunRecord islands = drift([](RunRecord &r) { r.migration = 0.1; });
+    QTest::newRow("migration") << islands << base;
+    QTest::newRow("psource") << drift([](RunRecord &r) { r.migration = 0.1; r.psource = 0.2; }) << islands;
+    const RunRecord bottleneck = drift([](RunRecord &r) { r.goulot = 5; });
+    QTest::newRow("goulot") << bottleneck << base;
+    QTest::newRow("debutgoulot") << drift([](RunRecord &r) { r.goulot = 5; r.debutgoulot = 2; }) << bottleneck;
+    QTest::newRow("dureegoulot") << drift([](RunRecord &r) { r.goulot = 5; r.dureegoulot = 3; }) << bottleneck;
+    const RunRecord founders = drift([](RunRecord &r) { r.fondateurs = 20; });
+    QTest::newRow("fondateurs") << founders << base;
+    QTest::newRow("croissance") << drift([](RunRecord &r) { r.fondateurs = 20; r.croissance = 10; }) << founders;
+    const RunRecord list = drift([](RunRecord &r) { r.effectifs = {30, 40}; });
+    QTest::newRow("effectifs") << list << base;
+    QTest::newRow("another list") << drift([](RunRecord &r) { r.effectifs = {40, 30}; }) << list;
+    QTest::newRow("consang") << drift([](RunRecord &r) { r.consang = 0.5; }) << base;
+    QTest::newRow("autof") << drift([](RunRecord &r) { r.autof = 0.5; }) << base;
+    const RunRecord selection = selectionRun("A", "a", 0.5, 0.8, 30);
+    RunRecord fromGenotypes = selection;
+    fromGenotypes.genotypes0 = std::array<double, 3>{0.25, 0.5, 0.25};
+    QTest::newRow("genotypes0 at Hardy–Weinberg") << fromGenotypes << selection;
+}
+
+// Two runs that differ in one setting never share a heading: every setting
+// of the scenario that changes a run is named once it leaves its default.
+void CurvesCsvTest::everySettingNamed()
+{
+    QFETCH(RunRecord, run);
+    QFETCH(RunRecord, like);
+    QVERIFY2(runHeading(run) != runHeading(like), runHeading(run).c_str());
 }
 
 void CurvesCsvTest::captionsIgnoreTheLocale()

@@ -377,15 +377,16 @@ void TestDriftGenotypes::summaryFollowsTheMatingSystem()
     QCOMPARE(groups[0].name, std::string("hétérozygotie observée Ho"));
     QCOMPARE(groups[1].level.value_or(0), 0.4);
     QCOMPARE(groups[1].measured.size(), size_t(11));
-    QCOMPARE(groups[1].calculated[10], 0.4);
+    // What 1 - Ho/He averages to with He the 2pq of the same individuals.
+    QVERIFY(std::fabs(groups[1].calculated[10] - (1 - 0.6 / (1 - 1.4 / 200'000))) < 1e-12);
     // 400,000 individuals: F's standard error is about 0.0016; 0.01 is about 6 of them.
     QVERIFY(std::fabs(groups[1].measured[10] - 0.4) < 0.01);
     QVERIFY(std::fabs(groups[0].measured[10] - groups[0].calculated[10]) < 0.01);
 }
 
 // The series against their closed forms: Wright's H_0 (1 - 1/2N)^t without a
-// mating system, (1 - (1 + F)/2N)^t under constant F, and F_t summed by hand
-// under selfing (s = 1: 1/2, 3/4, 7/8).
+// mating system, (1 - (1 + F)/2N)^t under constant F, and the individuals'
+// F_t summed by hand under selfing (s = 1: 1/2, 3/4, 7/8).
 void TestDriftGenotypes::theoryOfHeterozygosity()
 {
     const HeterozygositySeries random = heterozygosityTheory(0.2, 50, {}, 30);
@@ -393,8 +394,10 @@ void TestDriftGenotypes::theoryOfHeterozygosity()
     for (int t = 0; t <= 30; ++t) {
         QVERIFY(std::fabs(random.expected[size_t(t)] - 0.32 * std::pow(1 - 1.0 / 100, t)) < 1e-12);
         QVERIFY(std::fabs(inbred.expected[size_t(t)] - 0.32 * std::pow(1 - 1.4 / 100, t)) < 1e-12);
-        QCOMPARE(random.fixation[size_t(t)], 0.0);
-        QCOMPARE(inbred.fixation[size_t(t)], t == 0 ? 0.0 : 0.4);
+        // F as measured, 1 - Ho/He with He the 2pq of the same 50:
+        // -1/(2N - 1) and 1 - (1 - F)/(1 - (1 + F)/2N).
+        QVERIFY(std::fabs(random.fixation[size_t(t)] - (t == 0 ? 0.0 : -1.0 / 99)) < 1e-12);
+        QVERIFY(std::fabs(inbred.fixation[size_t(t)] - (t == 0 ? 0.0 : 1 - 0.6 / (1 - 1.4 / 100))) < 1e-12);
     }
     QVERIFY(std::fabs(inbred.observed[5] - 0.32 * std::pow(1 - 1.4 / 100, 4) * 0.6) < 1e-12);
     const std::vector<double> selfed = fixationIndexTheory({0, 1}, 3);

@@ -815,6 +815,17 @@ void TestDriftModel::historyResultOfHandMadeCurves()
     QCOMPARE(historyResult(fromZero, 1).lossGeneration, 1);
     const double present[] = {0.5, 0.25, 0.75};
     QCOMPARE(historyResult(present, 2).lossGeneration, 0);
+    // Migration or mutation may bring a lost allele back: the loss is told
+    // with its return, and a later loss that holds replaces it.
+    const double back[] = {0.5, 0.25, 0, 0.05, 0.09};
+    const DriftResult returned = historyResult(back, 4);
+    QVERIFY(returned.lossGeneration == 2 && returned.allele1Lost && returned.lossUndone);
+    QCOMPARE(QString::fromStdString(lossSentence("A", returned.lossGeneration, returned.lossUndone)),
+             QStringLiteral("L'allèle 'A' a disparu à la 2ème génération, puis est revenu."));
+    const double lostAgain[] = {0.5, 1, 0.95, 0, 0};
+    const DriftResult again = historyResult(lostAgain, 4);
+    QVERIFY(again.lossGeneration == 3 && again.allele1Lost && !again.lossUndone);
+    QVERIFY(!fixed.lossUndone && !lost.lossUndone);
 }
 
 QTEST_GUILESS_MAIN(TestDriftModel)

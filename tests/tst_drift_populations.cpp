@@ -280,7 +280,9 @@ void TestDriftPopulations::steppedLaunchIsEachHistoryAlone_data()
     QTest::addColumn<int>("populations");
     QTest::addColumn<quint64>("digest");
     // The digests are those of the launch that computed each population's
-    // whole history in turn, before all populations advanced together.
+    // whole history in turn, before all populations advanced together. Under
+    // mutation, 1000 populations of 16 hold a loss that began after an
+    // earlier one was undone: their loss generation is the later one.
     const struct {
         int effectif;
         bool forces;
@@ -291,7 +293,7 @@ void TestDriftPopulations::steppedLaunchIsEachHistoryAlone_data()
         {16, false, 3, 0xc098b8b630a1acbf}, {16, false, 7, 0xa013777e24a79587},
         {16, false, 1000, 0xe028e95f8dc6349c}, {16, true, 1, 0xa3f45a14a78d2d97},
         {16, true, 2, 0x501e3176c021cc66}, {16, true, 3, 0x127cae3f7b00f80a},
-        {16, true, 7, 0x7971fea6f32e52d4}, {16, true, 1000, 0x7f29c30fa46b70ae},
+        {16, true, 7, 0x7971fea6f32e52d4}, {16, true, 1000, 0xb2456483a6282081},
         {1000, false, 1, 0x2074969599f41240}, {1000, false, 2, 0xbd2f958fe5d8ee0e},
         {1000, false, 3, 0xad5cd04dfef21d12}, {1000, false, 7, 0xfecedcc0e54e1f0a},
         {1000, false, 1000, 0xf22b9960ecc70d2c}, {1000, true, 1, 0xdcc3f4521f2a8bac},

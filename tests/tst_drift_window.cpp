@@ -1,10 +1,13 @@
 // The drift window's run, driven through in-memory panels and a replayable clock.
+#include "hardyweinbergtest.h"
 #include "memorypanel.h"
 #include "numberformat.h"
 #include "panellaunch.h"
 #include "driftrun.h"
 #include "figure.h"
+#include "generations.h"
 #include "graphexport.h"
+#include "launchtheory.h"
 #include "printedgraph.h"
 #include "canvas.h"
 #include "drawingsurface.h"
@@ -15,10 +18,12 @@
 #include "summarywindow.h"
 #include "uderive.h"
 #include "noticebanner.h"
+#include "wrightfisherchain.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -136,6 +141,8 @@ private slots:
     void cancelRecordsNothing_data();
     void cancelRecordsNothing();
     void requestsDuringALaunchAreDropped();
+    void theoryKeptWithTheLaunch_data();
+    void theoryKeptWithTheLaunch();
     void tallyDescribesTheDisplayedGeneration();
     void tallyForecastAtTheDisplayedGeneration();
     void exportAndFigureOfALaunch();
@@ -161,6 +168,8 @@ private slots:
     void migrationWithoutPartnersIsNoticed();
     void observedGenotypesPublished_data();
     void observedGenotypesPublished();
+    void noHardyWeinbergTestOfOneAllele();
+    void lossUndoneByMigrationIsSaidSo();
 };
 
 void DriftWindowTest::publishesInOrder()
@@ -765,17 +774,22 @@ void DriftWindowTest::theoryOnEveryOutput()
 
 void DriftWindowTest::cancelRecordsNothing_data()
 {
-    QTest::addColumn<bool>("quit");
-    QTest::newRow("Annuler") << false;
-    QTest::newRow("quitting") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Annuler") << "button";
+    QTest::newRow("quitting") << "quit";
+    QTest::newRow("during the theory") << "theory";
 }
 
 void DriftWindowTest::cancelRecordsNothing()
 {
     // A launch cancelled while it reads its clock (the computation then starts
-    // cancelled), by its button or by the window closing as SIGTERM closes it:
-    // store, rows, runs, results and the last launch stay as they were.
-    QFETCH(bool, quit);
+    // cancelled), by its button or by the window closing as SIGTERM closes it,
+    // or once its populations are drawn, while the progress says its theory
+    // is computed (the chain of 2N = 998 genes over 200 generations, then its
+    // absorption): store, rows, runs, results and the last launch stay as
+    // they were.
+    QFETCH(QString, how);
+    const bool quit = how == QLatin1String("quit");
     Drift d;
     d.controls.values.insert("nbpop", "3");
     d.window.affichecourbeClick();
@@ -784,19 +798,34 @@ void DriftWindowTest::cancelRecordsNothing()
     const QStringList writesBefore = d.results.writes;
     const auto resultsBefore = d.results.values;
 
-    d.set("100", "40", "0.3");
-    d.controls.values.insert("nbpop", "20");
     bool cancelled = false;
-    d.clock = [&] {
-        if (!cancelled) {
-            cancelled = true;
-            if (quit)
-                d.window.Quitter1Click();
-            else
+    QTimer watch;
+    if (how == QLatin1String("theory")) {
+        // Parameters no other launch asks: eventualFixation keeps its last answers.
+        d.set("200", "499", "0.37");
+        d.controls.values.insert("nbpop", "4");
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const auto *progress = d.window.findChild<QProgressDialog *>();
+            if (!cancelled && progress && progress->labelText() == QStringLiteral("Calcul de la théorie…")) {
+                cancelled = true;
                 d.window.cancelLaunch();
-        }
-        return uint64_t(d.tick += 7919);
-    };
+            }
+        });
+        watch.start(0);
+    } else {
+        d.set("100", "40", "0.3");
+        d.controls.values.insert("nbpop", "20");
+        d.clock = [&] {
+            if (!cancelled) {
+                cancelled = true;
+                if (quit)
+                    d.window.Quitter1Click();
+                else
+                    d.window.cancelLaunch();
+            }
+            return uint64_t(d.tick += 7919);
+        };
+    }
     d.window.affichecourbeClick();
     QVERIFY(cancelled);
     QVERIFY(!d.window.launching());
@@ -884,6 +913,105 @@ void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
     d.window.affichecourbeClick();
     for (const char *name : {"bilan", "nbfixe", "nbperdu", "nbpresent"})
         QVERIFY2(d.result(name).isEmpty(), name);
+}
+
+void DriftWindowTest::theoryKeptWithTheLaunch_data()
+{
+    QTest::addColumn<QString>("nbgen");
+    QTest::addColumn<QString>("effectif");
+    QTest::addColumn<QString>("f0");
+    QTest::addColumn<QString>("nbpop");
+    QTest::addColumn<QStringList>("more");  // further panel variables, name=value
+    QTest::newRow("Buri") << "19" << "16" << "0.5" << "107" << QStringList{};
+    QTest::newRow("selection") << "30" << "10" << "0.3" << "20" << QStringList{"w11=1.2", "w12=1.1"};
+    QTest::newRow("above the chain") << "150" << "501" << "0.2" << "5" << QStringList{"w12=0.99", "w22=0.98"};
+    QTest::newRow("mutation") << "100" << "20" << "0.5" << "10" << QStringList{"mu12=0.01"};
+    QTest::newRow("mainland") << "60" << "50" << "0.5" << "10" << QStringList{"migration=0.1", "psource=0.8"};
+    QTest::newRow("islands") << "60" << "50" << "0.5" << "10" << QStringList{"migration=0.01"};
+    QTest::newRow("bottleneck") << "60" << "1000" << "0.5" << "10" << QStringList{"goulot=4", "debutgoulot=10"};
+    QTest::newRow("consanguinity") << "40" << "10" << "0.5" << "10" << QStringList{"consang=0.25"};
+    QTest::newRow("one population") << "100" << "50" << "0.5" << "1" << QStringList{};
+}
+
+void DriftWindowTest::theoryKeptWithTheLaunch()
+{
+    // The theory kept with a launch is, number for number, what the window,
+    // the graph and the summary computed for themselves before: the curve
+    // and band, the chain, the eventual fixation, the forecast stepped to
+    // the generation shown, and the summary's table at every generation and
+    // its series. The theory layer draws the curve kept.
+    QFETCH(QString, nbgen);
+    QFETCH(QString, effectif);
+    QFETCH(QString, f0);
+    QFETCH(QString, nbpop);
+    QFETCH(QStringList, more);
+    Drift d;
+    d.set(qPrintable(nbgen), qPrintable(effectif), qPrintable(f0));
+    d.controls.values.insert("nbpop", nbpop);
+    for (const QString &setting : std::as_const(more))
+        d.controls.values.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    d.window.affichecourbeClick();
+    const std::shared_ptr<const LaunchHistory> launch = d.window.lastLaunch();
+    QVERIFY(launch && launch->theory);
+    const LaunchTheory &kept = *launch->theory;
+    const RunRecord &run = launch->run;
+    const int generations = launch->trajectories.generations();
+
+    const DriftTheoryCurve curve = driftTheoryCurve(run, generationsFor(run.nbgen));
+    QCOMPARE(kept.curve.curve, curve.curve);
+    QCOMPARE(kept.curve.spread, curve.spread);
+    QCOMPARE(kept.curve.level, curve.level);
+    QCOMPARE(kept.curve.levelLabel, curve.levelLabel);
+    QCOMPARE(kept.curve.note, curve.note);
+    d.window.Courbethorique1Click();
+    QCOMPARE(d.window.theoryLayer().curve, curve.curve);
+    QCOMPARE(d.window.theoryLayer().spread, curve.spread);
+
+    const ChainDistributions chain = chainDistributions(run, generations);
+    QVERIFY(kept.chain == chain);
+    const std::optional<FixationOutlook> fixation = statedFixation(run);
+    QCOMPARE(kept.fixation.has_value(), fixation.has_value());
+    QCOMPARE(kept.forecast.has_value(), fixation.has_value());
+    if (fixation) {
+        QCOMPARE(kept.fixation->probability, fixation->probability);
+        QCOMPARE(kept.fixation->exact, fixation->exact);
+        QCOMPARE(kept.forecast->eventual.probability, fixation->probability);
+        // The window stepped a chain of its own to the generation shown.
+        QCOMPARE(kept.forecast->atGeneration.has_value(), 2 * run.effectif <= WrightFisherChain::kMaxGenes);
+        if (kept.forecast->atGeneration) {
+            WrightFisherChain stepped(run.effectif, run.f0, run.forces);
+            for (int t = 0; t < run.nbgen; ++t)
+                stepped.step();
+            QCOMPARE(kept.forecast->atGeneration->fixed, stepped.shareFixed());
+            QCOMPARE(kept.forecast->atGeneration->lost, stepped.shareLost());
+        }
+    }
+
+    if (launch->trajectories.populations() < 2) {
+        QVERIFY(kept.summary.tables.empty());
+        return;
+    }
+    const int last = std::min(run.nbgen, generations);
+    QCOMPARE(kept.summary.lastShown, last);
+    QCOMPARE(kept.summary.tables.size(), size_t(last + 1));
+    for (int g = 0; g <= last; ++g) {
+        const SummaryTable direct = summaryTable({*launch, g, &chain, fixation});
+        QCOMPARE(kept.summary.tables[size_t(g)].generation, g);
+        QCOMPARE(summaryDescription(kept.summary.tables[size_t(g)], true), summaryDescription(direct, true));
+    }
+    const std::vector<SeriesGroup> series = summarySeries(*launch, chain.empty() ? nullptr : &chain, last);
+    QCOMPARE(kept.summary.series.size(), series.size());
+    // NaN where no value: equal as missing.
+    const auto same = [](const std::vector<double> &a, const std::vector<double> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); });
+    };
+    for (size_t i = 0; i < series.size(); ++i) {
+        QCOMPARE(kept.summary.series[i].name, series[i].name);
+        QVERIFY(same(kept.summary.series[i].measured, series[i].measured));
+        QVERIFY(same(kept.summary.series[i].calculated, series[i].calculated));
+        QCOMPARE(kept.summary.series[i].level, series[i].level);
+    }
 }
 
 void DriftWindowTest::exportAndFigureOfALaunch()
@@ -1339,7 +1467,11 @@ void DriftWindowTest::observedGenotypesPublished()
     }
     QCOMPARE(d.results.writes.mid(d.results.writes.size() - 6),
              QStringList({"pfixeexact", "fst", "d", "h", "r", "hw"}));
-    QVERIFY2(d.result("hw").startsWith(QStringLiteral("H = ")), qPrintable(d.result("hw")));
+    // A population left with one allele is not tested.
+    const bool oneAllele = d.result("freq1") == QLatin1String("0") || d.result("freq1") == QLatin1String("1");
+    QVERIFY2(oneAllele ? d.result("hw") == QString::fromUtf8(kSingleAlleleSentence)
+                       : d.result("hw").startsWith(QStringLiteral("H = ")),
+             qPrintable(d.result("hw")));
     const double dd = d.result("d").toDouble(), h = d.result("h").toDouble(), r = d.result("r").toDouble();
     QVERIFY(std::fabs(dd + h + r - 1) < 1e-12);
     // Counts of 40 individuals, whose genes make the allele frequency shown.
@@ -1354,6 +1486,58 @@ void DriftWindowTest::observedGenotypesPublished()
     QCOMPARE(d.result("d"), QString());
     QCOMPARE(d.result("h"), QString());
     QCOMPARE(d.result("hw"), QString());
+}
+
+void DriftWindowTest::noHardyWeinbergTestOfOneAllele()
+{
+    // Allele 'a' absent from the start: every individual is A//A.
+    Drift d;
+    d.set("30", "40", "1");
+    d.controls.values.insert("consang", "0.5");
+    d.controls.values.insert("autof", "0");
+    d.window.affichecourbeClick();
+    QCOMPARE(d.result("d"), QStringLiteral("1"));
+    QCOMPARE(d.result("hw"), QString::fromUtf8(kSingleAlleleSentence));
+}
+
+// A mainland brings back the allele a small population loses: the results
+// say it came back rather than that it is lost, and a loss that holds is
+// told from the generation it began, the curve agreeing either way.
+void DriftWindowTest::lossUndoneByMigrationIsSaidSo()
+{
+    Drift d;
+    d.set("100", "5", "0.1");
+    d.controls.values.insert("migration", "0.05");
+    d.controls.values.insert("psource", "0.1");
+    static const QRegularExpression told(QStringLiteral("^L'allèle '(A|a)' a disparu à la (\\d+)ème génération(, puis est revenu)?\\.$"));
+    int undone = 0, holding = 0;
+    for (int launch = 0; launch < 20; ++launch) {
+        d.window.affichecourbeClick();
+        const double *curve = d.window.store.courbes[0];
+        const QString dispa = d.result("dispa");
+        const QRegularExpressionMatch match = told.match(dispa);
+        if (dispa.isEmpty()) {
+            for (int g = 1; g <= 100; ++g)
+                QVERIFY(curve[g] != 0.0 && curve[g] != 1.0);
+            continue;
+        }
+        QVERIFY2(match.hasMatch(), qPrintable(dispa));
+        const int g = match.captured(2).toInt();
+        const double absent = match.captured(1) == QLatin1String("A") ? 0.0 : 1.0;
+        QCOMPARE(curve[g], absent);
+        if (match.captured(3).isEmpty()) {
+            ++holding;
+            for (int k = g; k <= 100; ++k)
+                QCOMPARE(curve[k], absent);
+            QVERIFY(curve[g - 1] != absent);
+        } else {
+            ++undone;
+            QVERIFY(curve[100] != 0.0 && curve[100] != 1.0);
+            for (int k = 1; k < g; ++k)
+                QVERIFY(curve[k] != 0.0 && curve[k] != 1.0);
+        }
+    }
+    QVERIFY2(undone > 0 && holding > 0, qPrintable(QStringLiteral("%1 undone, %2 holding").arg(undone).arg(holding)));
 }
 
 QTEST_MAIN(DriftWindowTest)

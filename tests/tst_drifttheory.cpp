@@ -7,6 +7,7 @@
 #include "driftpopulations.h"
 #include "driftrun.h"
 #include "fixationprobability.h"
+#include "launchtheory.h"
 #include "migration.h"
 #include "randomsource.h"
 #include "sizeschedule.h"
@@ -154,6 +155,7 @@ private slots:
     void theoryCurveUnderMigrationAndSchedule();
     void inbredBandOfSimulatedPopulations();
     void fullInbreedingCurveByHand();
+    void launchTheoryStopsWhenTold();
 };
 
 void DriftTheoryTest::mainlandCurveByHand_data()
@@ -533,6 +535,28 @@ void DriftTheoryTest::fullInbreedingCurveByHand()
     QVERIFY(std::abs(theory.curve[1] - 2.0 / 3) < 1e-12);
     QVERIFY(std::abs(theory.curve[2] - 0.8) < 1e-12);
     QVERIFY(theory.spread.empty());
+}
+
+void DriftTheoryTest::launchTheoryStopsWhenTold()
+{
+    // A launch's theory asks between its pieces whether to go on: told no at
+    // any of them (a launch cancelled then), it asks nothing more and gives
+    // nothing, where told yes throughout it gives the whole theory.
+    RunRecord run(driftScenario(10, 0.3, 3));
+    run.nbgen = 20;
+    LaunchHistory launch{run, DriftTrajectories(3, 100)};
+    for (int i = 0; i < 3; ++i)
+        std::fill(launch.trajectories.curve(i), launch.trajectories.curve(i) + 101, 0.3);
+    int asked = 0;
+    const std::optional<LaunchTheory> whole = launchTheory(launch, [&asked] { return ++asked > 0; });
+    QVERIFY(whole);
+    QCOMPARE(whole->summary.tables.size(), size_t(21));
+    QVERIFY(asked > 21);
+    for (int no = 1; no <= asked; ++no) {
+        int calls = 0;
+        QVERIFY(!launchTheory(launch, [&calls, no] { return ++calls < no; }));
+        QCOMPARE(calls, no);
+    }
 }
 
 QTEST_APPLESS_MAIN(DriftTheoryTest)

@@ -469,6 +469,14 @@ void GenotypesTest::testWindowShowsTheTest()
     window->field(2)->setText(QStringLiteral("2"));
     window->test();
     QVERIFY2(window->resultText().contains(QStringLiteral("test exact à la place ; p = 0,086")), qPrintable(window->resultText()));
+    // One allele alone: no test, and no conclusion drawn from one.
+    window->field(0)->setText(QStringLiteral("12"));
+    window->field(1)->setText(QStringLiteral("0"));
+    window->field(2)->setText(QStringLiteral("0"));
+    window->test();
+    QVERIFY2(window->resultText().contains(QString::fromUtf8(kSingleAlleleSentence)), qPrintable(window->resultText()));
+    for (const char *part : {"χ²", "test exact", "Conclusion"})
+        QVERIFY2(!window->resultText().contains(QString::fromUtf8(part)), qPrintable(window->resultText()));
 }
 
 QTEST_MAIN(GenotypesTest)

@@ -43,6 +43,8 @@ private slots:
     void smallExpectedCountsUseTheExactTest();
     void sentence_data();
     void sentence();
+    void singleAlleleIsNotTested_data();
+    void singleAlleleIsNotTested();
 };
 
 void TestHardyWeinberg::chiSquareByHand_data()
@@ -135,6 +137,30 @@ void TestHardyWeinberg::sentence()
     QCOMPARE(text.isEmpty(), parts.isEmpty());
     for (const QString &part : parts)
         QVERIFY2(text.contains(part), qPrintable(text));
+}
+
+void TestHardyWeinberg::singleAlleleIsNotTested_data()
+{
+    QTest::addColumn<GenotypeCounts>("counts");
+    QTest::addColumn<bool>("applies");
+    QTest::newRow("A fixed") << GenotypeCounts{12, 0, 0} << false;
+    QTest::newRow("a fixed") << GenotypeCounts{0, 0, 3} << false;
+    QTest::newRow("one heterozygote") << GenotypeCounts{99, 1, 0} << true;
+}
+
+// With one allele left every individual is the same homozygote: nothing can
+// depart from Hardy–Weinberg, so no p-value is given, only that the test
+// does not apply; a single copy of the other allele is enough to test.
+void TestHardyWeinberg::singleAlleleIsNotTested()
+{
+    QFETCH(GenotypeCounts, counts);
+    QFETCH(bool, applies);
+    const HardyWeinbergResult r = testHardyWeinberg(counts);
+    QCOMPARE(r.applies, applies);
+    QVERIFY(!r.rejected);
+    const QString text = QString::fromStdString(hardyWeinbergSentence(counts));
+    QCOMPARE(text == QString::fromUtf8(kSingleAlleleSentence), !applies);
+    QCOMPARE(text.contains(QStringLiteral("p = ")), applies);
 }
 
 QTEST_APPLESS_MAIN(TestHardyWeinberg)

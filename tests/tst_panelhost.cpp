@@ -226,6 +226,9 @@ private slots:
     void aboutPage();
     void itemsLeadUpToTheView_data();
     void itemsLeadUpToTheView();
+    void resultNumbersWithAComma_data();
+    void resultNumbersWithAComma();
+    void hardyWeinbergTableSaysWhatItHolds();
 };
 
 namespace {
@@ -1464,6 +1467,64 @@ void TestPanelHost::itemsLeadUpToTheView()
     for (int i = 0; i < frame->childCount(); ++i)
         names << frame->child(i)->text(QAccessible::Name);
     QCOMPARE(names, topItems);
+}
+
+void TestPanelHost::resultNumbersWithAComma_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<QStringList>("shown");  // texts some visible line contains
+    const Values table = {{"nom11", "A//A :"}, {"nom12", "A//a :"}, {"nom22", "a//a :"}, {"fi11", "0.25"},
+                          {"fi12", "0.5"}, {"fi22", "0.25"}, {"ff11", "0.212"}, {"ff12", "0.497"}, {"ff22", "0.291"}};
+    Values drift = table;
+    drift += Values{{"genfreq", "100"}, {"freq1", "0.46"}, {"freq2", "0.54"}, {"pfixe", "0.457"}, {"pfixeexact", "1"},
+                    {"fst", "0.314"}, {"ne", "126.147"}, {"d", "0.3"}, {"h", "0.334"}, {"r", "0.366"},
+                    {"bilan", QString::fromUtf8("Sur 20 populations : 11,7 % fixé.")}};
+    QTest::newRow("drift") << "result_derive.qml" << drift
+                           << QStringList{"0,212", "0,497", "allèle 1 à 0,46, allèle 2 à 0,54",
+                                          ": 45,7 %", ": 0,314", "N_e (moyenne harmonique des effectifs) : 126,1",
+                                          "D = 0,3, H = 0,334, R = 0,366"};
+    Values selection = table;
+    selection += Values{{"noma1", "A :"}, {"noma2", "a :"}, {"fi1", "0.5"}, {"fi2", "0.5"}, {"ff1", "0.539"},
+                        {"ff2", "0.461"}, {"wi", "0.95"}, {"wf", "1.234"}};
+    QTest::newRow("selection") << "result.qml" << selection << QStringList{"0,539", "0,95", "1,234"};
+}
+
+// The program writes its numbers with '.'; the shipped results panels show
+// every one of them with a decimal comma, as their sentences already write
+// theirs, N_e to the tenth and the chance of fixation as a percentage.
+void TestPanelHost::resultNumbersWithAComma()
+{
+    QFETCH(QString, file);
+    QFETCH(Values, values);
+    QFETCH(QStringList, shown);
+    ShownPanel panel(anim(file));
+    for (const auto &[name, value] : values)
+        panel.host.SetVariable(name, value);
+    QStringList texts;
+    for (QQuickItem *item : findItems(panel.root(), [](QQuickItem *i) { return i->inherits("QQuickText") && i->isVisible(); }))
+        texts << item->property("text").toString();
+    for (const QString &text : std::as_const(texts))
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[0-9]\\.[0-9]"))), qPrintable(text));
+    for (const QString &part : shown)
+        QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(part); }),
+                 qPrintable(part + QStringLiteral(" in ") + texts.join(QStringLiteral(" | "))));
+}
+
+// p², 2pq and q² of generation 100's p are no observed genotypes: once the
+// panel shows those (the mating system's fields are filled), the table says
+// it holds Hardy–Weinberg's proportions; without them it reads as always.
+void TestPanelHost::hardyWeinbergTableSaysWhatItHolds()
+{
+    ShownPanel panel(anim(QStringLiteral("result_derive.qml")));
+    const QString always = QStringLiteral("Fréquences des génotypes");
+    const QString proportions = QStringLiteral("Proportions de Hardy–Weinberg (p², 2pq, q²)");
+    QCOMPARE(textsShowing(panel.root(), always).size(), 1);
+    QVERIFY(textsShowing(panel.root(), proportions).isEmpty());
+    for (const auto &[name, value] : Values{{"genfreq", "100"}, {"d", "0.333"}, {"h", "0.334"}, {"r", "0.333"}})
+        panel.host.SetVariable(name, value);
+    QCOMPARE(textsShowing(panel.root(), proportions).size(), 1);
+    QVERIFY(textsShowing(panel.root(), always).isEmpty());
 }
 
 QTEST_MAIN(TestPanelHost)

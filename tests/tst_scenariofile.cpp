@@ -13,10 +13,15 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +88,17 @@ private slots:
     void acceptedVariants_data();
     void acceptedVariants();
     void openFillsShowsAndLaunches();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void aLessonOpensAlone();
+    void aLessonOpensOnFreshResults();
+    void aLessonOpenedDuringALaunch();
+    void valuesLeftOutTakeTheDefaults_data();
+    void valuesLeftOutTakeTheDefaults();
+    void lessonDefaultsAreTheShippedPanels();
+    void consigneShownAgain();
+    void refusedBeforeSwitching();
+    void savingAsksForTheLesson();
     void consigneIsPlainText();
     void savedThenOpenedGivesTheSame();
     void fileForTheOtherWindowSwitchesFirst();
@@ -99,7 +115,14 @@ void ScenarioFileTest::refusedFilesChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("empty") << QByteArray() << "ce n'est pas un document JSON correct (erreur ligne 1, colonne 1).";
+    QTest::newRow("empty") << QByteArray() << "le fichier est vide.";
+    QTest::newRow("blanks and a byte-order mark only") << QByteArray("\xEF\xBB\xBF \n\t\r\n") << "le fichier est vide.";
+    const QString notText = "ce n'est pas un scénario de Bralune : le fichier n'est pas un texte (une image ou un autre "
+                            "document renommé ?).";
+    QTest::newRow("a picture renamed") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) << notText;
+    QTest::newRow("NUL bytes in UTF-8") << driftFile(QByteArray("\"nomall1\": \"A\0\"", 15)) << notText;
+    QTest::newRow("UTF-16 text") << QByteArray("\xFF\xFE{\0}\0", 6)
+                                 << "le fichier n'est pas un texte UTF-8 (enregistrez-le en UTF-8 depuis l'éditeur).";
     QTest::newRow("not JSON") << QByteArray("{\n\"format\": \"bralune-scenario\",\n  version: 1}")
                               << "ce n'est pas un document JSON correct (erreur ligne 3, colonne 3).";
     QTest::newRow("a comma too many") << QByteArray("{\"format\": \"bralune-scenario\",}")
@@ -118,8 +141,50 @@ void ScenarioFileTest::refusedFilesChangeNothing_data()
                                  << "sa version (\"version\") doit être un nombre entier, 1 pour ce programme.";
     QTest::newRow("unknown window") << QByteArray(R"({"format": "bralune-scenario", "version": 1, "fenetre": "migration"})")
                                     << "la fenêtre (\"fenetre\") doit être \"derive\" ou \"selection\".";
-    QTest::newRow("consigne a number") << driftFile("", R"(, "consigne": 3)")
-                                       << "\"consigne\" doit être un texte entre guillemets.";
+    QTest::newRow("consigne a number")
+        << QByteArray(R"({"format": "bralune-scenario", "version": 1, "fenetre": "derive", "consigne": 3})")
+        << "\"consigne\" doit être un texte entre guillemets.";
+    QTest::newRow("a key twice") << driftFile(R"("f0": "0.5", "f0": "0.7")")
+                                 << "la clé « f0 » y est donnée deux fois ; gardez-en une seule.";
+    QTest::newRow("a key twice, once behind a byte-order mark") << driftFile(R"("f0": "0.5", "\ufefff0": "7")")
+                                                                << "la clé « f0 » y est donnée deux fois ; gardez-en une seule.";
+    QTest::newRow("a top-level key twice") << driftFile("", R"(, "lancer": false, "lancer": true)")
+                                           << "la clé « lancer » y est donnée deux fois ; gardez-en une seule.";
+    const QString driftVariables = (panelVariables(RunModel::Drift) + panelAdditions(RunModel::Drift)).join(", ");
+    QTest::newRow("a misspelt variable") << driftFile(R"("efectif": "11")")
+                                         << "« efectif » n'est pas une variable de la fenêtre « Dérive génétique » ; "
+                                            "ses variables sont : " + driftVariables + ".";
+    QTest::newRow("a variable of the other window") << driftFile(R"("d0": "0.2")")
+                                                    << "« d0 » n'est pas une variable de la fenêtre « Dérive génétique » ; "
+                                                       "ses variables sont : " + driftVariables + ".";
+    QTest::newRow("a 100,000-character key") << driftFile("\"" + QByteArray(100000, 'k') + "\": \"1\"")
+                                             << "« " + QString(39, 'k') + "… » n'est pas une variable de la fenêtre "
+                                                "« Dérive génétique » ; ses variables sont : " + driftVariables + ".";
+    QTest::newRow("N negative") << driftFile(R"("effectif": "-5")")
+                                << "L'effectif de la population doit être compris entre 1 et 10 000 000. "
+                                   "Dans le scénario, « effectif » vaut « -5 ».";
+    QTest::newRow("f0 nan") << driftFile(R"("f0": "nan")")
+                            << "« f0 » vaut « nan » : ce n'est pas un nombre que le panneau accepte (un nombre comme « 0.5 »).";
+    QTest::newRow("NaN") << driftFile(R"("w22": "NaN")")
+                         << "« w22 » vaut « NaN » : ce n'est pas un nombre que le panneau accepte (un nombre comme « 1 »).";
+    QTest::newRow("Infinity") << driftFile(R"("migration": "Infinity")")
+                              << "« migration » vaut « Infinity » : ce n'est pas un nombre que le panneau accepte.";
+    QTest::newRow("1e400 as text") << driftFile(R"("mu12": "1e400")")
+                                   << "« mu12 » vaut « 1e400 » : ce n'est pas un nombre que le panneau accepte (un nombre comme « 0 »).";
+    QTest::newRow("an exponent in a whole number") << driftFile(R"("effectif": "1e+06")")
+                                                   << "« effectif » vaut « 1e+06 » : ce n'est pas un nombre que le panneau "
+                                                      "accepte (un nombre comme « 50 »).";
+    QTest::newRow("a long text quoted short") << driftFile("\"nbgen\": \"" + QByteArray(100000, '9') + "x\"")
+                                              << "« nbgen » vaut « " + QString(39, '9') + "… » : ce n'est pas un nombre "
+                                                 "que le panneau accepte (un nombre comme « 100 »).";
+    const QString unreadable = " : une valeur sans guillemets n'est ni un nombre lisible ni true ou false ; un texte "
+                               "s'écrit entre guillemets).";
+    QTest::newRow("1e400 without quotes") << driftFile(R"("f0": 1e400)")
+                                          << "ce n'est pas un document JSON correct (erreur ligne 2, colonne 59" + unreadable;
+    QTest::newRow("NaN without quotes") << driftFile(R"("f0": NaN)")
+                                        << "ce n'est pas un document JSON correct (erreur ligne 2, colonne 54" + unreadable;
+    QTest::newRow("a word without quotes") << driftFile(R"("nomall1": allele)")
+                                           << "ce n'est pas un document JSON correct (erreur ligne 2, colonne 59" + unreadable;
     QTest::newRow("valeurs a list") << QByteArray(R"({"format": "bralune-scenario", "version": 1, "fenetre": "derive", "valeurs": []})")
                                     << "\"valeurs\" doit être un objet { \"nom\": \"valeur\", … }.";
     QTest::newRow("a value true") << driftFile(R"("effectif": true)")
@@ -132,29 +197,36 @@ void ScenarioFileTest::refusedFilesChangeNothing_data()
     QTest::newRow("deep nesting") << driftFile("", ", \"extra\": " + QByteArray(17, '[') + QByteArray(17, ']'))
                                   << "le document est trop profondément imbriqué (plus de 16 niveaux).";
     QTest::newRow("brackets in a text do not nest") << driftFile(R"("effectif": "0")", ", \"extra\": \"" + QByteArray(40, '[') + "\"")
-                                                    << "L'effectif de la population doit être compris entre 1 et 10 000 000.";
+                                                    << "L'effectif de la population doit être compris entre 1 et 10 000 000. "
+                                                       "Dans le scénario, « effectif » vaut « 0 ».";
     QTest::newRow("Latin-1, not UTF-8") << driftFile("\"nomall1\": \"\xe9\"")
                                         << "le fichier n'est pas un texte UTF-8 (enregistrez-le en UTF-8 depuis l'éditeur).";
     QTest::newRow("N refused") << driftFile(R"("effectif": "0")")
-                               << "L'effectif de la population doit être compris entre 1 et 10 000 000.";
-    QTest::newRow("f0 with a comma") << driftFile(R"("f0": "0,5")") << "'0,5' is not a valid floating point value";
-    QTest::newRow("seed out of range") << driftFile(R"("graine": "1000000000")")
-                                       << "La graine doit être un nombre entier compris entre 1 et 999 999 999.";
-    QTest::newRow("populations refused with the panel's N") << driftFile(R"("nbpop": "1001")")
-                                                            << "Le nombre de populations doit être compris entre 1 et 1000.";
+                               << "L'effectif de la population doit être compris entre 1 et 10 000 000. "
+                                  "Dans le scénario, « effectif » vaut « 0 ».";
+    QTest::newRow("seed out of range") << driftFile(R"("graine": 1000000000)")
+                                       << "La graine doit être un nombre entier compris entre 1 et 999 999 999. "
+                                          "Dans le scénario, « graine » vaut « 1000000000 ».";
+    QTest::newRow("populations refused with the default N") << driftFile(R"("nbpop": "1001")")
+                                                            << "Le nombre de populations doit être compris entre 1 et 1000. "
+                                                               "Dans le scénario, « nbpop » vaut « 1001 ».";
+    QTest::newRow("fitnesses refused, named") << driftFile(R"("w11": "-1", "w12": "1")")
+                                              << "Une valeur sélective ne peut pas être négative. Dans le scénario, "
+                                                 "« w11 » vaut « -1 », « w12 » vaut « 1 ».";
     const QString sizesNotWhole = "la liste « effectifs » ne doit contenir que des nombres entiers (par exemple [1000, 11, 11, 500]).";
     QTest::newRow("a decimal size in the list") << driftFile(R"("effectifs": [100, 12.5])") << sizesNotWhole;
     QTest::newRow("a text in the list") << driftFile(R"("effectifs": [100, "11"])") << sizesNotWhole;
     QTest::newRow("a list of lists") << driftFile(R"("effectifs": [[100]])") << sizesNotWhole;
     QTest::newRow("a size of 0 in the list") << driftFile(R"("effectifs": [100, 0])")
                                              << "La liste des effectifs doit contenir des nombres entiers compris entre 1 "
-                                                "et 10 000 000.";
+                                                "et 10 000 000. Dans le scénario, « effectifs » vaut « 100 0 ».";
     QTest::newRow("a word in the sizes' text") << driftFile(R"("effectifs": "100 onze")")
                                                << "La liste des effectifs (« effectifs ») doit être une suite de nombres "
                                                   "entiers séparés par des espaces ou des points-virgules, par exemple "
                                                   "« 1000 11 11 500 » ; « onze » n'en est pas un.";
     QTest::newRow("migration refused") << driftFile(R"("migration": "-0.1")")
-                                       << "Le taux de migration doit être compris entre 0 et 1.";
+                                       << "Le taux de migration doit être compris entre 0 et 1. Dans le scénario, "
+                                          "« migration » vaut « -0.1 ».";
 }
 
 // One message naming the file and the problem; the panel, the options, the
@@ -174,6 +246,8 @@ void ScenarioFileTest::refusedFilesChangeNothing()
     QCOMPARE(w.dialogs.warnings, QStringList{scenarioRefusedMessage(path, problem)});
     QVERIFY(w.dialogs.warnings.constFirst().startsWith(QStringLiteral("Le scénario « %1 » n'a pas pu être ouvert : ")
                                                            .arg(QDir::toNativeSeparators(path))));
+    // Short enough for a box at 1024 × 768, whatever the file holds.
+    QVERIFY(w.dialogs.warnings.constFirst().size() < 700);
     QCOMPARE(w.driftControls.values, panel);
     QCOMPARE(Windows::options(w.drift), options);
     QCOMPARE(w.tag, 1);
@@ -194,27 +268,34 @@ void ScenarioFileTest::qtRefusesDeepNestingToo()
 void ScenarioFileTest::acceptedVariants_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("effectif");
+    QTest::addColumn<QStringList>("expected");  // "name=text" in the panel after opening
     QTest::newRow("unknown keys ignored") << driftFile(R"("effectif": "20", "migration": "0.1")",
                                                        R"(, "auteur": {"nom": "X"}, "affichage": {"couleur": 3})")
-                                          << "20";
-    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + driftFile(R"("effectif": "30")") << "30";
-    QTest::newRow("numbers without quotes") << driftFile(R"("effectif": 40, "f0": 0.25)") << "40";
-    QTest::newRow("no valeurs: the panel's own") << driftFile("") << "50";
-    QTest::newRow("sizes as a list") << driftFile(R"("effectif": "60", "effectifs": [1000, 11, 11, 500])") << "60";
+                                          << QStringList{"effectif=20"};
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + driftFile(R"("effectif": "30")") << QStringList{"effectif=30"};
+    QTest::newRow("numbers without quotes") << driftFile(R"("effectif": 40, "f0": 0.25, "mu12": 0.00001)")
+                                            << QStringList{"effectif=40", "f0=0.25", "mu12=0.00001"};
+    QTest::newRow("whole numbers as typed") << driftFile(R"("effectif": 1000000, "graine": 100000000, "nbgen": 1.5e2)")
+                                            << QStringList{"effectif=1000000", "graine=100000000", "nbgen=150"};
+    QTest::newRow("no valeurs: the defaults") << driftFile("") << QStringList{"effectif=50", "f0=0.5", "graine="};
+    QTest::newRow("sizes as a list") << driftFile(R"("effectif": "60", "effectifs": [1000, 11, 11, 500])")
+                                     << QStringList{"effectif=60", "effectifs=1000 11 11 500"};
+    QTest::newRow("decimal commas") << driftFile(R"("f0": "0,3", "w22": " 0,9", "mu12": "1,5e-3", "nomall1": "A,1")")
+                                    << QStringList{"f0=0.3", "w22= 0.9", "mu12=1.5e-3", "nomall1=A,1"};
+    QTest::newRow("a byte-order mark before a key") << driftFile(R"("\ufeffeffectif": "25")") << QStringList{"effectif=25"};
 }
 
 void ScenarioFileTest::acceptedVariants()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, effectif);
+    QFETCH(QStringList, expected);
     Windows w;
     QTemporaryDir folder;
-    QVERIFY(w.session.open(w.drift, write(folder, "bon.bralune", bytes)));
+    const bool opened = w.session.open(w.drift, write(folder, "bon.bralune", bytes));
     QCOMPARE(w.dialogs.warnings, QStringList());
-    QCOMPARE(w.driftControls.values.value("effectif"), effectif);
-    if (bytes.contains("\"effectifs\""))
-        QCOMPARE(w.driftControls.values.value("effectifs"), QStringLiteral("1000 11 11 500"));
+    QVERIFY(opened);
+    for (const QString &pair : expected)
+        QCOMPARE(pair.section('=', 0, 0) + '=' + w.driftControls.values.value(pair.section('=', 0, 0)), pair);
 }
 
 void ScenarioFileTest::openFillsShowsAndLaunches()
@@ -239,6 +320,301 @@ void ScenarioFileTest::openFillsShowsAndLaunches()
     // A new showing of the window starts its panels afresh: the consigne goes.
     emit w.drift.activated();
     QVERIFY(consigne->isHidden());
+}
+
+// What is not a regular file is refused before it is opened: a pipe would
+// block the program in open() for ever.
+void ScenarioFileTest::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    const QString notRegular = "ce n'est pas un fichier ordinaire (un tube, un périphérique…) ; un scénario est un fichier texte.";
+    QTest::newRow("a named pipe") << "fifo" << notRegular;
+    QTest::newRow("a device") << "device" << notRegular;
+    QTest::newRow("a symbolic-link loop") << "loop" << "c'est un lien symbolique qui boucle sur lui-même (trop de liens à suivre).";
+    QTest::newRow("a link to nothing") << "dangling" << "c'est un lien symbolique vers un fichier qui n'existe pas (%1/ailleurs.bralune).";
+    QTest::newRow("a folder") << "folder" << "c'est un dossier, pas un fichier.";
+    QTest::newRow("a Latin-1 name") << "latin1"
+                                    << "son nom n'est pas écrit en UTF-8 (les caractères « \uFFFD » n'ont pas pu être lus) ; "
+                                       "renommez le fichier, par exemple sans accents, puis ouvrez-le à nouveau.";
+    QTest::newRow("nothing there") << "missing" << "le fichier n'existe pas.";
+}
+
+void ScenarioFileTest::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    QString path = folder.filePath("x.bralune");
+    const QByteArray local = QFile::encodeName(path);
+    if (kind == "fifo")
+        QCOMPARE(mkfifo(local.constData(), 0600), 0);
+    else if (kind == "device")
+        path = "/dev/zero";
+    else if (kind == "loop")
+        QCOMPARE(symlink(local.constData(), local.constData()), 0);
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(folder.filePath("ailleurs.bralune"), path));
+    else if (kind == "folder")
+        QVERIFY(QDir(folder.path()).mkdir("x.bralune"));
+    else if (kind == "latin1") {
+        // "été.bralune" in Latin-1: the name Qt gives for it cannot be opened.
+        const QByteArray name = QFile::encodeName(folder.path()) + "/\xe9t\xe9.bralune";
+        QFile file;
+        FILE *raw = fopen(name.constData(), "w");
+        QVERIFY(raw);
+        fclose(raw);
+        path = QFile::decodeName(name);
+    }
+    problem = problem.arg(QDir::toNativeSeparators(folder.path()));
+    const ScenarioFileRead read = readScenarioFile(path);
+    QVERIFY(!read.file);
+    QCOMPARE(read.problem, problem);
+}
+
+// A lesson after another: none of the first one's curves, results, seed,
+// names or additions stay; what the second leaves out takes the shipped
+// panel's default, and its frame is drawn for its generations.
+void ScenarioFileTest::aLessonOpensAlone()
+{
+    Windows w;
+    QTemporaryDir folder;
+    const QString first = write(folder, "premiere.bralune",
+                                driftFile(R"("nomall1": "X", "nomall2": "Y", "effectif": "20", "nbpop": "4",
+                                             "graine": "777", "migration": "0.1", "nbgen": "50")",
+                                          R"(, "lancer": true)"));
+    QVERIFY(w.session.open(w.drift, first));
+    QVERIFY(w.drift.store.holdsCurve(4));
+    QCOMPARE(w.driftResults.values.value("graine"), QStringLiteral("777"));
+    QVERIFY(!w.driftResults.values.value("bilan").isEmpty());
+    w.driftControls.values.insert("effectif", "99");  // typed by a pupil since
+    const QString second = write(folder, "seconde.bralune", driftFile(R"("f0": "0.3", "nbgen": "30")"));
+    QVERIFY(w.session.open(w.drift, second));
+    QCOMPARE(w.dialogs.warnings, QStringList());
+    for (int row = 1; row < CurveStore::kRows; ++row)
+        QVERIFY(!w.drift.store.holdsCurve(row));
+    QVERIFY(!w.drift.runs().newest());
+    QVERIFY(!w.drift.lastLaunch());
+    for (const char *result : {"graine", "bilan", "ff11", "freq1", "dispa"})
+        QVERIFY2(w.driftResults.values.value(result).isEmpty(), result);
+    const QHash<QString, QString> expected{{"nomall1", "A"}, {"nomall2", "a"}, {"effectif", "50"}, {"nbpop", "1"},
+                                           {"graine", ""},   {"migration", ""}, {"f0", "0.3"},   {"nbgen", "30"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(it.key() + '=' + w.driftControls.values.value(it.key()), it.key() + '=' + it.value());
+    QCOMPARE(w.drift.nbgen, 30);
+    QCOMPARE(w.drift.nomall1, QStringLiteral("A"));
+    QCOMPARE(w.driftResults.values.value("nom11"), QStringLiteral("A//A :"));
+    // No seed: two launches draw two histories.
+    w.drift.Construirelacourbe1Click();
+    w.drift.Construirelacourbe1Click();
+    QVERIFY(!std::equal(std::begin(w.drift.store.courbes[1]), std::end(w.drift.store.courbes[1]), std::begin(w.drift.store.courbes[2])));
+}
+
+// In the real window, the results panel holds nothing of the lesson before.
+void ScenarioFileTest::aLessonOpensOnFreshResults()
+{
+    RecordingDialogs dialogs;
+    int tag = 2;
+    RandomSource random;
+    TFormDerive drift{WindowContext{&tag, nullptr, &dialogs}, random};
+    ScenarioSession session{&dialogs, nullptr, &tag};
+    session.attach(drift, RunModel::Drift);
+    drift.repertoire = QStringLiteral(BRALUNE_SOURCE_DIR);
+    drift.show();
+    drift.FormActivate();
+    QTRY_VERIFY(!drift.store.raz);
+    QVERIFY(session.open(drift, QStringLiteral(BRALUNE_SOURCE_DIR "/exemples/01-buri.bralune")));
+    QTRY_VERIFY(drift.store.holdsCurve(1));
+    for (const char *result : {"fi11", "ff11", "bilan", "genff"})
+        QVERIFY2(!drift.FlashBG->GetVariable(result).isEmpty(), result);
+    QTemporaryDir folder;
+    QVERIFY(session.open(drift, write(folder, "suite.bralune", driftFile(R"("effectif": "30", "nbgen": "40")"))));
+    for (const char *result : {"fi11", "ff11", "bilan", "genff", "pfixe", "freq1", "nbfixe"})
+        QVERIFY2(drift.FlashBG->GetVariable(result).isEmpty(), result);
+    QCOMPARE(drift.FlashBG->GetVariable("nom11"), QStringLiteral("A//A :"));
+    QCOMPARE(drift.FlashBut->GetVariable("nbpop"), QStringLiteral("1"));
+    QVERIFY(!drift.store.holdsCurve(1));
+    QCOMPARE(dialogs.warnings, QStringList());
+    QCOMPARE(dialogs.errors, QStringList());
+}
+
+// A lesson opened while a launch computes: the launch is cancelled, and the
+// lesson opens on an empty graph, not under the run of before.
+void ScenarioFileTest::aLessonOpenedDuringALaunch()
+{
+    Windows w;
+    w.driftControls.values.insert("effectif", "10000");
+    w.driftControls.values.insert("nbpop", "1000");
+    QTemporaryDir folder;
+    const QString path = write(folder, "pendant.bralune", driftFile(R"("effectif": "12", "nbgen": "25")"));
+    bool duringLaunch = false;
+    QTimer::singleShot(50, &w.drift, [&] {
+        duringLaunch = w.drift.launching();
+        w.session.open(w.drift, path);
+    });
+    w.drift.Construirelacourbe1Click();
+    QVERIFY(duringLaunch);
+    QTRY_COMPARE(w.driftControls.values.value("effectif"), QStringLiteral("12"));
+    QVERIFY(!w.drift.launching());
+    for (int row = 1; row < CurveStore::kRows; ++row)
+        QVERIFY(!w.drift.store.holdsCurve(row));
+    QVERIFY(!w.drift.lastLaunch());
+    QCOMPARE(w.drift.nbgen, 25);
+    QCOMPARE(w.dialogs.warnings, QStringList());
+}
+
+// A lesson that leaves out a value the window needs opens with the shipped
+// default, and its consigne says so.
+void ScenarioFileTest::valuesLeftOutTakeTheDefaults_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QByteArray>("valeurs");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("drift without N") << "derive" << QByteArray(R"("f0": "0.2", "nbgen": "20")")
+                                     << "Valeurs que ce scénario ne donne pas, prises par défaut : effectif = 50.";
+    QTest::newRow("drift without any") << "derive" << QByteArray()
+                                       << "Valeurs que ce scénario ne donne pas, prises par défaut : effectif = 50, "
+                                          "f0 = 0.5, nbgen = 100.";
+    QTest::newRow("drift with all") << "derive" << QByteArray(R"("effectif": "9", "f0": "0.2", "nbgen": "20")") << "";
+    QTest::newRow("selection without nbgen") << "selection" << QByteArray(R"("f0": "0.2")")
+                                             << "Valeurs que ce scénario ne donne pas, prises par défaut : nbgen = 100.";
+    QTest::newRow("selection with genotypes for f0") << "selection"
+                                                     << QByteArray(R"("d0": "0.5", "h0": "0", "r0": "0.5", "nbgen": "10")")
+                                                     << "";
+}
+
+void ScenarioFileTest::valuesLeftOutTakeTheDefaults()
+{
+    QFETCH(QString, window);
+    QFETCH(QByteArray, valeurs);
+    QFETCH(QString, note);
+    Windows w;
+    w.driftControls.values.insert("effectif", "77");
+    w.selectionControls.values.insert("nbgen", "12");
+    SimulationWindow &target = window == "derive" ? static_cast<SimulationWindow &>(w.drift) : w.selection;
+    QTemporaryDir folder;
+    const QByteArray bytes = R"({"format": "bralune-scenario", "version": 1, "fenetre": ")" + window.toUtf8()
+                             + R"(", "valeurs": {)" + valeurs + "}}";
+    QVERIFY(w.session.open(target, write(folder, "lecon.bralune", bytes)));
+    QCOMPARE(w.dialogs.warnings, QStringList());
+    const ConsigneView *consigne = w.session.consigneOf(target);
+    QCOMPARE(consigne->note(), note);
+    QCOMPARE(consigne->isHidden(), note.isEmpty());
+    if (!valeurs.contains("effectif"))
+        QCOMPARE(w.driftControls.values.value("effectif"), window == "derive" ? QStringLiteral("50") : QStringLiteral("77"));
+    if (!valeurs.contains("nbgen"))
+        QCOMPARE(target.controlPanel().GetVariable("nbgen"), QStringLiteral("100"));
+}
+
+// The defaults a lesson gives are those the shipped panels start with.
+void ScenarioFileTest::lessonDefaultsAreTheShippedPanels()
+{
+    for (const RunModel model : {RunModel::Selection, RunModel::Drift}) {
+        QmlPanelHost panel;
+        panel.Movie(QStringLiteral(BRALUNE_SOURCE_DIR) + (model == RunModel::Drift ? "/anims/controles_derive.qml"
+                                                                                    : "/anims/controles.qml"));
+        for (const QString &name : panelVariables(model) + panelAdditions(model)) {
+            QVERIFY2(panel.HasVariable(name), qPrintable(name));
+            QCOMPARE(name + '=' + lessonDefault(model, name), name + '=' + panel.GetVariable(name));
+        }
+    }
+}
+
+// "Masquer la consigne" is undone by "Afficher la consigne", offered while a lesson is open.
+void ScenarioFileTest::consigneShownAgain()
+{
+    Windows w;
+    QAction *show = w.drift.findChild<QAction *>("Afficherlaconsigne1");
+    QVERIFY(show);
+    QVERIFY(w.drift.Affichage1->actions().contains(show));
+    QVERIFY(!show->isEnabled());
+    QTemporaryDir folder;
+    QVERIFY(w.session.open(w.drift, write(folder, "lecon.bralune", driftFile(R"("effectif": "10")"))));
+    ConsigneView *consigne = w.session.consigneOf(w.drift);
+    QVERIFY(!consigne->isHidden());
+    consigne->findChild<QPushButton *>("masquerConsigne")->click();
+    QVERIFY(consigne->isHidden());
+    QVERIFY(show->isEnabled());
+    show->trigger();
+    QVERIFY(!consigne->isHidden());
+    QCOMPARE(consigne->consigne(), QStringLiteral("Observez."));
+    emit w.drift.activated();
+    QVERIFY(consigne->isHidden());
+    QVERIFY(!show->isEnabled());
+}
+
+// A file for the other window whose values would be refused is refused
+// where it was opened: no switch, nothing changed; at start, the first
+// window says it.
+void ScenarioFileTest::refusedBeforeSwitching()
+{
+    QTemporaryDir folder;
+    const QString path = write(folder, "faux.bralune", driftFile(R"("effectif": "-5")"));
+    const QString problem = scenarioRefusedMessage(path, "L'effectif de la population doit être compris entre 1 et "
+                                                         "10 000 000. Dans le scénario, « effectif » vaut « -5 ».");
+    {
+        Windows w;
+        const QHash<QString, QString> panel = w.driftControls.values;
+        QVERIFY(!w.session.open(w.selection, path));
+        QCOMPARE(w.tag, 1);
+        QCOMPARE(w.dialogs.warnings, QStringList{problem});
+        emit w.drift.activated();
+        QTest::qWait(10);
+        QCOMPARE(w.driftControls.values, panel);
+    }
+    {
+        Windows w;
+        w.session.openAtStart(path);
+        QCOMPARE(w.tag, 1);
+        emit w.selection.activated();
+        QTRY_COMPARE(w.dialogs.warnings, QStringList{problem});
+    }
+    {
+        // The drift window, shown before, has an older panel without the bottleneck.
+        Windows w;
+        w.driftControls.missing = {QStringLiteral("goulot")};
+        const QString older = write(folder, "goulot.bralune", driftFile(R"("goulot": "11")"));
+        QVERIFY(!w.session.open(w.selection, older));
+        QCOMPARE(w.tag, 1);
+        QCOMPARE(w.dialogs.warnings.size(), 1);
+        QVERIFY(w.dialogs.warnings.constFirst().contains("n'a pas de champ pour « goulot »"));
+    }
+}
+
+// "Enregistrer le scénario…" asks first for the title, the consigne and the
+// launch, given those of the lesson open (none for a new one), then the file.
+void ScenarioFileTest::savingAsksForTheLesson()
+{
+    Windows w;
+    QTemporaryDir folder;
+    QAction *save = w.drift.findChild<QAction *>("Enregistrerlescenario1");
+    w.dialogs.cancelLesson = true;
+    save->trigger();
+    QCOMPARE(w.dialogs.lessonsShown.size(), 1);
+    QCOMPARE(w.dialogs.lessonsShown[0].titre, QString());
+    QCOMPARE(w.dialogs.lessonsShown[0].consigne, QString());
+    QVERIFY(!w.dialogs.lessonsShown[0].lancer);
+    QVERIFY(w.dialogs.saveTitles.isEmpty());  // cancelled: no file asked for
+
+    QVERIFY(w.session.open(w.drift, write(folder, "lecon.bralune", driftFile(R"("effectif": "12")", R"(, "lancer": true)"))));
+    w.dialogs.cancelLesson = false;
+    w.dialogs.lessonAnswer = LessonDescription{"Ma leçon", "Ligne 1\nLigne 2 « x »", false};
+    w.dialogs.saveAnswer = folder.filePath("mienne.bralune");
+    save->trigger();
+    QCOMPARE(w.dialogs.lessonsShown.size(), 2);
+    QCOMPARE(w.dialogs.lessonsShown[1].titre, QStringLiteral("Essai"));
+    QCOMPARE(w.dialogs.lessonsShown[1].consigne, QStringLiteral("Observez."));
+    QVERIFY(w.dialogs.lessonsShown[1].lancer);
+    QCOMPARE(w.dialogs.saveTitles, QStringList{"Enregistrer le scénario"});
+    const ScenarioFileRead read = readScenarioFile(folder.filePath("mienne.bralune"));
+    QVERIFY2(read.file, qPrintable(read.problem));
+    QCOMPARE(read.file->titre, QStringLiteral("Ma leçon"));
+    QCOMPARE(read.file->consigne, QStringLiteral("Ligne 1\nLigne 2 « x »"));
+    QVERIFY(!read.file->lancer);
+    QCOMPARE(read.file->value("effectif"), std::optional<QString>("12"));
+    // The window's lesson is the one saved: shown, and proposed at the next save.
+    QCOMPARE(w.session.consigneOf(w.drift)->titre(), QStringLiteral("Ma leçon"));
+    QCOMPARE(w.session.current(w.drift).consigne, QStringLiteral("Ligne 1\nLigne 2 « x »"));
 }
 
 void ScenarioFileTest::consigneIsPlainText()
@@ -396,7 +772,9 @@ void ScenarioFileTest::everyExampleRuns()
 }
 
 // Every value an example gives has its field in the shipped panel of its
-// window: one without would be dropped, and the lesson's run lost.
+// window: one without would be dropped, and the lesson's run lost. A seed
+// makes every launch the same: an example that asks for several launches,
+// or speaks of what each one shows, has none.
 void ScenarioFileTest::examplesFitTheShippedPanels()
 {
     QmlPanelHost selection, drift;
@@ -411,6 +789,10 @@ void ScenarioFileTest::examplesFitTheShippedPanels()
         const QmlPanelHost &panel = read.file->fenetre == RunModel::Drift ? drift : selection;
         for (const auto &[name, text] : read.file->valeurs)
             QVERIFY2(panel.HasVariable(name), qPrintable(example.fileName() + QStringLiteral(": ") + name));
+        const QString consigne = read.file->consigne.toLower();
+        if (consigne.contains(QStringLiteral("plusieurs fois")) || consigne.contains(QStringLiteral("chaque lancement")))
+            QVERIFY2(read.file->value(QStringLiteral("graine")).value_or(QString()).trimmed().isEmpty(),
+                     qPrintable(example.fileName()));
     }
 }
 

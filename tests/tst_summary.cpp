@@ -7,6 +7,8 @@
 #include "driftmoments.h"
 #include "driftpopulations.h"
 #include "generationseries.h"
+#include "heterozygosityseries.h"
+#include "launchtheory.h"
 #include "migration.h"
 #include "populationsummary.h"
 #include "randomsource.h"
@@ -17,6 +19,7 @@
 #include "summarywindow.h"
 
 #include <QAccessible>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -127,6 +130,13 @@ LaunchHistory inbredIslands()
     return launch;
 }
 
+// The launch with its theory, as a launch keeps it for the views.
+std::shared_ptr<const LaunchHistory> withTheory(LaunchHistory launch)
+{
+    launch.theory = std::make_shared<const LaunchTheory>(*launchTheory(launch));
+    return std::make_shared<const LaunchHistory>(std::move(launch));
+}
+
 QStringList cellsOf(const SummaryRow &row)
 {
     return {QString::fromStdString(row.label), QString::fromStdString(row.measured),
@@ -151,6 +161,10 @@ private slots:
     void descriptionSaysWhatIsShown();
     void genotypeRows_data();
     void genotypeRows();
+    void measuredFixationAgainstItsExpectation_data();
+    void measuredFixationAgainstItsExpectation();
+    void meansOverPopulationsStillAtTheirEnd_data();
+    void meansOverPopulationsStillAtTheirEnd();
     void roundTicks_data();
     void roundTicks();
     void everyTextWhole_data();
@@ -162,6 +176,8 @@ private slots:
     void readableAt1024x768_data();
     void readableAt1024x768();
     void windowOnItsScreen();
+    void windowDrawsTheTheoryItIsGiven();
+    void keptHistoriesDrawAsAfresh();
 };
 
 void SummaryTest::chainMeanClosedForm_data()
@@ -366,13 +382,16 @@ void SummaryTest::genotypeRows_data()
     QTest::addColumn<QStringList>("rows");  // the last two: label|measured|calculated
     // Two populations of two individuals from 1/2: at generation 1, one is
     // AA + aa (Ho 0, 2pq 1/2), the other Aa + aa (Ho 1/2, 2pq 3/8): Ho 1/4,
-    // He 7/16, F = 1 - 4/7. Theory: Ho = 2pq of the parents (1/2) x (1 - F).
+    // He 7/16, F = 1 - 4/7. Theory: Ho = 2pq of the parents (1/2) x (1 - F),
+    // and F what 1 - Ho/He is on average with He the 2pq of the same two
+    // individuals: 1 - (1 - F)/(1 - (1 + F)/4), -1/3 under random union and
+    // 1 - 0.5/0.625 = 0.2 at F = 1/2.
     QTest::newRow("random union") << 0.0 << 1
                                   << QStringList{"Hétérozygotie observée Ho|0,250|0,500",
-                                                 "Indice de fixation F = 1 − Ho/He|0,429|0,000"};
+                                                 "Indice de fixation F = 1 − Ho/He|0,429|-0,333"};
     QTest::newRow("inbred") << 0.5 << 1
                             << QStringList{"Hétérozygotie observée Ho|0,250|0,250",
-                                           "Indice de fixation F = 1 − Ho/He|0,429|0,500"};
+                                           "Indice de fixation F = 1 − Ho/He|0,429|0,200"};
     // Generation 0 stands at Hardy–Weinberg.
     QTest::newRow("generation 0") << 0.5 << 0
                                   << QStringList{"Hétérozygotie observée Ho|0,500|0,500",
@@ -398,10 +417,127 @@ void SummaryTest::genotypeRows()
     };
     QCOMPARE(cells(2), rows[0]);
     QCOMPARE(cells(1), rows[1]);
+    // Two inbred individuals have no chain for their mating system, not for their number.
+    if (consang > 0)
+        for (const SummaryRow &row : table.rows)
+            QVERIFY2(row.sentence.find("aussi grande") == std::string::npos, row.sentence.c_str());
     // Without genotype counts, no such rows.
     const LaunchHistory counted = handMadeLaunch();
     for (const SummaryRow &row : summaryTable({counted, 1, nullptr, std::nullopt}).rows)
         QVERIFY(row.label.find("Ho") == std::string::npos);
+}
+
+void SummaryTest::measuredFixationAgainstItsExpectation_data()
+{
+    QTest::addColumn<double>("consang");
+    QTest::addColumn<double>("autof");
+    QTest::newRow("random union") << 0.0 << 0.0;
+    QTest::newRow("consanguinity 0.25") << 0.25 << 0.0;
+    QTest::newRow("selfing 0.5") << 0.0 << 0.5;
+}
+
+// The measured F is 1 - mean Ho / mean 2pq of the same N = 10 individuals:
+// what the table calculates beside it is its expectation (1 - (1 - F)/(1 -
+// (1 + F)/2N) for a constant F, the recursion of Ho and 2pq under selfing).
+// Four seeded launches of 1000 populations, generations 1 to 10: within 4
+// standard errors of it (the ratio's error by the delta method, from the
+// spread of Ho - (1 - F̂) 2pq over the populations), and more than 5 from the
+// individuals' own F (F, 0, or F_t = s/2 (1 + F_{t-1})), which the table
+// showed before. Hand values: 0.2 at F = 0.25, -1/19 under random union;
+// under selfing with s = 1, N = 2 from 1/2: Ho 1/4, 2pq 1/2 · 1/2 + 1/4 ·
+// 1/4 = 5/16 at generation 1, F = 1/5; Ho 1/8, 2pq 5/32 + 1/32 = 3/16 at
+// generation 2, F = 1/3.
+void SummaryTest::measuredFixationAgainstItsExpectation()
+{
+    QFETCH(double, consang);
+    QFETCH(double, autof);
+    QVERIFY(std::abs(expectedMeasuredFixation(0.25, 10) - 0.2) < 1e-15);
+    QVERIFY(std::abs(expectedMeasuredFixation(0, 10) + 1.0 / 19) < 1e-15);
+    const HeterozygositySeries selfed = heterozygosityTheory(0.5, 2, {0, 1}, 2);
+    QVERIFY(std::abs(selfed.expected[1] - 5.0 / 16) < 1e-15 && std::abs(selfed.fixation[1] - 0.2) < 1e-15);
+    QVERIFY(std::abs(selfed.expected[2] - 3.0 / 16) < 1e-15 && std::abs(selfed.fixation[2] - 1.0 / 3) < 1e-15);
+
+    RunRecord run = driftRun(10, 0.5);
+    run.consang = consang;
+    run.autof = autof;
+    run.populations = 1000;
+    run.nbgen = 10;
+    DriftPlan plan{run.populations, run.nbgen, run.effectif, run.f0};
+    plan.mating = {consang, autof};
+    std::vector<LaunchHistory> launches;
+    for (uint32_t launch = 0; launch < 4; ++launch) {
+        std::vector<uint32_t> readings(size_t(plan.populations * plan.generations));
+        for (size_t i = 0; i < readings.size(); ++i)
+            readings[i] = RandomSource::scramble(uint32_t(4242 + launch * readings.size() + i));
+        launches.push_back({run, *computeLaunch(plan, readings, 2)});
+    }
+    const std::vector<double> expected = expectedMeasuredFixationSeries(run, plan.generations);
+    const std::vector<double> individuals = fixationIndexTheory(plan.mating, plan.generations);
+    for (int g = 1; g <= plan.generations; ++g) {
+        std::vector<std::pair<double, double>> pairs;  // Ho, 2pq of each population
+        double ho = 0, he = 0;
+        for (const LaunchHistory &launch : launches)
+            for (int i = 0; i < plan.populations; ++i) {
+                const double p = launch.trajectories.at(i, g);
+                pairs.push_back({launch.trajectories.genotypeFrequencies(i, g).f12, 2 * p * (1 - p)});
+                ho += pairs.back().first;
+                he += pairs.back().second;
+            }
+        const double f = 1 - ho / he, n = double(pairs.size());
+        double squares = 0;
+        for (const auto &[o, e] : pairs)
+            squares += (o - (1 - f) * e) * (o - (1 - f) * e);
+        const double error = std::sqrt(squares / (n - 1) / n) / (he / n);
+        const QString at = QStringLiteral("generation %1: measured %2, expected %3, individuals %4, error %5")
+                               .arg(g).arg(f).arg(expected[size_t(g)]).arg(individuals[size_t(g)]).arg(error);
+        QVERIFY2(std::abs(f - expected[size_t(g)]) < 4 * error, qPrintable(at));
+        QVERIFY2(std::abs(f - individuals[size_t(g)]) > 5 * error, qPrintable(at));
+    }
+    // The table says the same number.
+    const SummaryTable table = summaryTable({launches[0], plan.generations, nullptr, std::nullopt});
+    QCOMPARE(table.rows.back().calculated, decimalText(expected.back(), 3));
+}
+
+void SummaryTest::meansOverPopulationsStillAtTheirEnd_data()
+{
+    QTest::addColumn<bool>("mainland");
+    QTest::addColumn<QStringList>("rows");  // the mean generations: label|measured
+    // Islands: the first touched 1 at generation 1 and left it; the second
+    // and fourth lost 'A' at 1, the second got it back: one loss, at 1.
+    QTest::newRow("islands") << false
+                             << QStringList{"Génération moyenne de fixation|—", "Génération moyenne de perte|1,0"};
+    // A mainland brings 'A' to populations that start without it: none has lost it at 2.
+    QTest::newRow("mainland") << true
+                              << QStringList{"Génération moyenne de fixation|—", "Génération moyenne de perte|—"};
+}
+
+// A mean generation of fixation or loss is over the populations fixed or
+// lost at the generation shown, as the tally counts them: an allele brought
+// back by migration ends its loss, and no mean is taken over nothing.
+void SummaryTest::meansOverPopulationsStillAtTheirEnd()
+{
+    QFETCH(bool, mainland);
+    QFETCH(QStringList, rows);
+    RunRecord run = driftRun(2, mainland ? 0 : 0.5);
+    run.migration = 0.2;
+    run.populations = 4;
+    run.nbgen = 2;
+    if (mainland)
+        run.psource = 0.5;
+    LaunchHistory launch{run, DriftTrajectories(4, 2)};
+    const double islands[4][3] = {{0.5, 1, 0.75}, {0.5, 0, 0.25}, {0.5, 0.5, 0.5}, {0.5, 0, 0}};
+    const double fed[4][3] = {{0, 0.25, 0.5}, {0, 0, 0.25}, {0, 0.5, 0.75}, {0, 0.25, 0.25}};
+    for (int i = 0; i < 4; ++i)
+        std::copy((mainland ? fed : islands)[i], (mainland ? fed : islands)[i] + 3, launch.trajectories.curve(i));
+    const SummaryTable table = summaryTable({launch, 2, nullptr, std::nullopt});
+    QStringList means;
+    for (const SummaryRow &row : table.rows)
+        if (row.label.rfind("Génération moyenne de ", 0) == 0 && row.label.find("à terme") == std::string::npos)
+            means << QString::fromStdString(row.label + "|" + row.measured);
+    QCOMPARE(means, rows);
+    const PopulationSummary measured = summarizePopulations(launch.trajectories, 2);
+    QCOMPARE(measured.fixations, measured.tally.fixed);
+    QCOMPARE(measured.losses, measured.tally.lost);
 }
 
 void SummaryTest::descriptionSaysWhatIsShown()
@@ -483,15 +619,12 @@ void SummaryTest::everyTextWhole()
     QFETCH(QSize, size);
     QFETCH(bool, fits);
     QFETCH(QString, exchange);
-    const LaunchHistory launch = exchange.isEmpty()
-                                     ? replayedLaunch(107, 19, 16, 0.5, Forces{selection ? 1.2 : 1, selection ? 1.1 : 1, 1, 0, 0}, 7)
-                                     : seriesLaunch(exchange);
-    const int last = launch.trajectories.generations();
-    const ChainDistributions chain = chainDistributions(launch.run, last);
-    const std::optional<FixationOutlook> fixation =
-        exchange.isEmpty() ? std::optional(FixationOutlook{0.5, !selection}) : statedFixation(launch.run);
+    const auto launch = withTheory(
+        exchange.isEmpty() ? replayedLaunch(107, 19, 16, 0.5, Forces{selection ? 1.2 : 1, selection ? 1.1 : 1, 1, 0, 0}, 7)
+                           : seriesLaunch(exchange));
+    const SummaryInput input{*launch, launch->trajectories.generations(), details};
     QImage device(10, 10, QImage::Format_RGB32);
-    const SummaryViewLayout view = summaryViewLayout(size, {launch, last, last, fixation, &chain, details}, &device);
+    const SummaryViewLayout view = summaryViewLayout(size, input, &device);
     const SummaryTableLayout &layout = view.table;
     if (fits)
         QVERIFY2(layout.height <= view.tableArea.height(), qPrintable(QString::number(layout.height)));
@@ -504,7 +637,7 @@ void SummaryTest::everyTextWhole()
         QVERIFY2(t.rect.left() >= 0 && t.rect.right() <= view.tableArea.width() + 0.5, qPrintable(t.text));
         shown += t.style == SummaryTableLayout::Style::Cell ? 1 : 0;
     }
-    const SummaryTable table = summaryTable({launch, last, &chain, fixation});
+    const SummaryTable &table = summaryTableOf(input);
     size_t rows = 0;
     for (const SummaryRow &row : table.rows)
         rows += !row.expert || details;
@@ -516,18 +649,19 @@ void SummaryTest::windowDescribesAndShowsDetails()
     // The view is a chart named and described from the table shown; the
     // slider and "Détails" change the description, the drawing and the
     // image copied.
-    auto launch = std::make_shared<const LaunchHistory>(replayedLaunch(107, 19, 16, 0.5, Forces{}, 11));
+    const auto launch = withTheory(replayedLaunch(107, 19, 16, 0.5, Forces{}, 11));
     RecordingDialogs dialogs;
-    SummaryWindow window(launch, 19, FixationOutlook{0.5, true}, &dialogs);
+    SummaryWindow window(launch, &dialogs);
     QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
     QVERIFY(view);
     QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(view);
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Bilan des populations à la génération 19"));
+    // The table as the window once computed it for itself.
     const ChainDistributions chain = chainDistributions(launch->run, 19);
     const auto expected = [&](int g, bool details) {
         return QString::fromStdString(
-            summaryDescription(summaryTable({*launch, g, &chain, FixationOutlook{0.5, true}}), details));
+            summaryDescription(summaryTable({*launch, g, &chain, statedFixation(launch->run)}), details));
     };
     QCOMPARE(chart->text(QAccessible::Description), expected(19, false));
     const QImage plain = window.image();
@@ -638,9 +772,9 @@ void SummaryTest::seriesBesideTheTable()
 void SummaryTest::windowDescribesTheSeries()
 {
     // The view says its series after the table, and draws them.
-    auto launch = std::make_shared<const LaunchHistory>(seriesLaunch(QStringLiteral("islands")));
+    const auto launch = withTheory(seriesLaunch(QStringLiteral("islands")));
     RecordingDialogs dialogs;
-    SummaryWindow window(launch, 60, std::nullopt, &dialogs);
+    SummaryWindow window(launch, &dialogs);
     QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
     QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(view);
     QString description = chart->text(QAccessible::Description);
@@ -657,10 +791,56 @@ void SummaryTest::windowDescribesTheSeries()
     // Without the series, the same view but for them.
     LaunchHistory isolated = *launch;
     isolated.run.migration = 0;
-    const ChainDistributions chain = chainDistributions(isolated.run, 60);
-    SummaryInput with{*launch, 60, 60, std::nullopt, &none, false};
-    SummaryInput without{isolated, 60, 60, std::nullopt, &chain, false};
-    QVERIFY(summaryImage(with) != summaryImage(without));
+    const auto without = withTheory(isolated);
+    QVERIFY(summaryImage({*launch, 60, false}) != summaryImage({*without, 60, false}));
+}
+
+void SummaryTest::windowDrawsTheTheoryItIsGiven()
+{
+    // The table and series come from the launch's theory, computed with the
+    // launch: a title and a series name marked there are what the window
+    // says and draws, at each generation, never ones it computed again.
+    const LaunchHistory islands = seriesLaunch(QStringLiteral("islands"));
+    LaunchTheory marked = *launchTheory(islands);
+    for (SummaryTable &table : marked.summary.tables)
+        table.title = "Bilan marqué à la génération " + std::to_string(table.generation);
+    marked.summary.series[0].name = "série marquée";
+    LaunchHistory launch = islands;
+    launch.theory = std::make_shared<const LaunchTheory>(marked);
+    RecordingDialogs dialogs;
+    SummaryWindow window(std::make_shared<const LaunchHistory>(launch), &dialogs);
+    QAccessibleInterface *chart =
+        QAccessible::queryAccessibleInterface(window.findChild<QWidget *>(QStringLiteral("BilanVue")));
+    for (int g : {60, 7}) {
+        window.setGeneration(g);
+        const QString description = chart->text(QAccessible::Description);
+        QVERIFY2(description.startsWith(QStringLiteral("Bilan marqué à la génération %1. ").arg(g)), qPrintable(description));
+        QVERIFY(description.contains(QStringLiteral("série marquée")));
+    }
+    QVERIFY(window.image() != summaryImage({*withTheory(islands), 7, false}));
+}
+
+void SummaryTest::keptHistoriesDrawAsAfresh()
+{
+    // A screen view keeps the panel of the histories it drew: a
+    // paint from it, once the generation or the details changed, shows
+    // exactly what a paint afresh shows, at either device pixel ratio;
+    // another size draws it again.
+    const auto launch = withTheory(replayedLaunch(100, 19, 16, 0.5, Forces{}, 11));
+    SummaryHistoriesCache kept;
+    const auto paint = [&](QSize size, qreal ratio, int generation, bool details, SummaryHistoriesCache *cache) {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        drawPopulationSummary(painter, size, {*launch, generation, details}, cache);
+        return image;
+    };
+    for (const qreal ratio : {1.0, 2.0})
+        for (const QSize size : {QSize(958, 630), QSize(801, 555)})
+            for (const auto &[generation, details] : {std::pair{19, false}, {7, false}, {7, true}}) {
+                const QImage afresh = paint(size, ratio, generation, details, nullptr);
+                QCOMPARE(paint(size, ratio, generation, details, &kept), afresh);
+            }
 }
 
 void SummaryTest::readableAt1024x768_data()
@@ -680,17 +860,15 @@ void SummaryTest::readableAt1024x768()
 {
     QFETCH(QString, launch);
     QFETCH(bool, details);
-    auto history = std::make_shared<const LaunchHistory>(
-        launch == QLatin1String("inbred islands") ? inbredIslands() : seriesLaunch(launch));
+    const auto history = withTheory(launch == QLatin1String("inbred islands") ? inbredIslands() : seriesLaunch(launch));
     RecordingDialogs dialogs;
-    SummaryWindow window(history, 60, statedFixation(history->run), &dialogs);
+    SummaryWindow window(history, &dialogs);
     window.setDetails(details);
     window.show();
     QVERIFY(window.width() <= 1024 && window.height() <= 768 - 30);
     QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
     QVERIFY(view);
-    const ChainDistributions chain = chainDistributions(history->run, 60);
-    const SummaryInput input{*history, 60, 60, statedFixation(history->run), &chain, details};
+    const SummaryInput input{*history, 60, details};
     const SummaryViewLayout layout = summaryViewLayout(view->size(), input, view);
 
     QVERIFY(layout.font.pixelSize() >= kSummaryTextPixels);
@@ -718,11 +896,11 @@ void SummaryTest::readableAt1024x768()
 // (512 x 384): the view then keeps its smallest size and scrolls.
 void SummaryTest::windowOnItsScreen()
 {
-    auto launch = std::make_shared<const LaunchHistory>(seriesLaunch(QStringLiteral("islands")));
+    const auto launch = withTheory(seriesLaunch(QStringLiteral("islands")));
     RecordingDialogs dialogs;
     QWidget parent;
     parent.show();
-    SummaryWindow window(launch, 60, std::nullopt, &dialogs, &parent);
+    SummaryWindow window(launch, &dialogs, &parent);
     window.show();
     const QRect available = window.screen()->availableGeometry();
     QVERIFY2(available.contains(window.geometry()),
@@ -733,7 +911,7 @@ void SummaryTest::windowOnItsScreen()
     // With the details, the view grows until its table fits whole.
     window.setDetails(true);
     QTRY_VERIFY(view->height() >= view->minimumHeight());
-    const SummaryInput input{*launch, 60, 60, std::nullopt, nullptr, true};
+    const SummaryInput input{*launch, 60, true};
     const SummaryViewLayout layout = summaryViewLayout(view->size(), input, view);
     QVERIFY2(layout.table.height <= layout.tableArea.height(),
              qPrintable(QStringLiteral("%1 px of table in %2").arg(layout.table.height).arg(layout.tableArea.height())));

@@ -37,6 +37,14 @@ ConsigneView::ConsigneView(QWidget *quadrant) : QFrame(quadrant)
     larger.setPointSizeF(larger.pointSizeF() * 1.15);
     text_->setFont(larger);
 
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("consigneNote"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    QFont italic = note_->font();
+    italic.setItalic(true);
+    note_->setFont(italic);
+
     hide_ = new QPushButton(QStringLiteral("Masquer la consigne"), this);
     hide_->setObjectName(QStringLiteral("masquerConsigne"));
     connect(hide_, &QPushButton::clicked, this, &QWidget::hide);
@@ -45,6 +53,9 @@ ConsigneView::ConsigneView(QWidget *quadrant) : QFrame(quadrant)
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(title_);
     layout->addWidget(text_, 1);
+    layout->addWidget(note_);
+    // Takes the room of a text left empty, so that the note stays under the title.
+    layout->addStretch(0);
     layout->addWidget(hide_, 0, Qt::AlignRight);
 
     quadrant->installEventFilter(this);
@@ -52,13 +63,16 @@ ConsigneView::ConsigneView(QWidget *quadrant) : QFrame(quadrant)
     hide();
 }
 
-void ConsigneView::showConsigne(const QString &titre, const QString &consigne)
+void ConsigneView::showConsigne(const QString &titre, const QString &consigne, const QString &note)
 {
     title_->setText(titre);
     title_->setVisible(!titre.isEmpty());
     text_->setPlainText(consigne);
     text_->setAccessibleName(QStringLiteral("Consigne : ") + titre);
-    if (consigne.trimmed().isEmpty()) {
+    text_->setVisible(!consigne.trimmed().isEmpty());
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
+    if (consigne.trimmed().isEmpty() && note.isEmpty()) {
         hide();
         return;
     }
@@ -75,6 +89,11 @@ QString ConsigneView::titre() const
 QString ConsigneView::consigne() const
 {
     return text_->toPlainText();
+}
+
+QString ConsigneView::note() const
+{
+    return note_->text();
 }
 
 bool ConsigneView::eventFilter(QObject *watched, QEvent *event)

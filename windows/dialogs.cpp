@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "lessondialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -101,6 +103,21 @@ QString BoxDialogs::chooseOpenFile(QWidget *parent, const QString &title, const 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+bool Dialogs::describeLesson(QWidget *, LessonDescription &)
+{
+    return true;
+}
+
+bool BoxDialogs::describeLesson(QWidget *parent, LessonDescription &lesson)
+{
+    LessonDialog dialog(lesson, parent);
+    fitOnScreen(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    lesson = dialog.lesson();
+    return true;
 }
 
 bool BoxDialogs::confirmReplace(QWidget *parent, const QString &path)

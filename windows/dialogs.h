@@ -11,6 +11,13 @@ class QWidget;
 // 200 % scale), so that its buttons stay within reach, and centres it.
 void fitOnScreen(QDialog &dialog, QWidget *parent);
 
+// What a teacher says of a lesson: its title, its consigne (several lines)
+// and whether it launches when opened.
+struct LessonDescription {
+    QString titre, consigne;
+    bool lancer = false;
+};
+
 // The modal boxes a window opens. Tests replace them, since no test may wait
 // on a modal box.
 class Dialogs {
@@ -36,6 +43,10 @@ public:
     // where no dialog can be shown).
     virtual QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
                                    const QStringList &filters);
+    // Asks for the title, consigne and launch of a lesson about to be saved,
+    // starting from `lesson`; false when the user cancels. By default, where
+    // no dialog can be shown, the lesson is kept as it is.
+    virtual bool describeLesson(QWidget *parent, LessonDescription &lesson);
 };
 
 // The real boxes: QMessageBox, QPrintDialog and QFileDialog.
@@ -49,4 +60,5 @@ public:
     bool confirmReplace(QWidget *parent, const QString &path) override;
     QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
                            const QStringList &filters) override;
+    bool describeLesson(QWidget *parent, LessonDescription &lesson) override;
 };

@@ -189,17 +189,20 @@ void HardyWeinbergWindow::test()
     text += QStringLiteral("Effectifs attendus (N p², 2N pq, N q²) : %1 %2 ; %3 %4 ; %5 %6.\n")
                 .arg(names_[0], fr(decimalText(r.expected[0], 2)), names_[1], fr(decimalText(r.expected[1], 2)),
                      names_[2], fr(decimalText(r.expected[2], 2)));
-    if (r.method == HardyWeinbergMethod::ChiSquare)
+    if (!r.applies)
+        text += fr(kSingleAlleleSentence);
+    else if (r.method == HardyWeinbergMethod::ChiSquare)
         text += QStringLiteral("χ² = %1 (1 degré de liberté ; seuil 3,84 au risque de 5 %) ; %2.\n")
                     .arg(fr(decimalText(r.chiSquare, 2)), fr(pValueText(r.pValue)));
     else
         text += QStringLiteral("Un effectif attendu est inférieur à 5 : le χ² n'est pas fiable, "
                                "test exact à la place ; %1.\n")
                     .arg(fr(pValueText(r.pValue)));
-    text += r.rejected ? QStringLiteral("Conclusion : au risque de 5 %, la population s'écarte significativement "
-                                        "de l'équilibre de Hardy–Weinberg.")
-                       : QStringLiteral("Conclusion : au risque de 5 %, l'écart à l'équilibre de Hardy–Weinberg "
-                                        "n'est pas significatif.");
+    if (r.applies)
+        text += r.rejected ? QStringLiteral("Conclusion : au risque de 5 %, la population s'écarte "
+                                            "significativement de l'équilibre de Hardy–Weinberg.")
+                           : QStringLiteral("Conclusion : au risque de 5 %, l'écart à l'équilibre de "
+                                            "Hardy–Weinberg n'est pas significatif.");
     result_label_->setText(text);
     result_label_->setAccessibleDescription(text);
     static_cast<CountsChart *>(chart_)->show(observed_, result_);

@@ -1,5 +1,7 @@
 #include "launchprogress.h"
 
+#include "launchtheory.h"
+
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -16,15 +18,30 @@ constexpr int kProgressStepMs = 50;
 
 } // namespace
 
-std::optional<DriftTrajectories> computeWhilePainting(QWidget *parent, const DriftPlan &plan,
-                                                      const std::vector<uint32_t> &seeds, LaunchControl &control)
+std::optional<LaunchHistory> computeWhilePainting(QWidget *parent, const DriftPlan &plan,
+                                                  const std::vector<uint32_t> &seeds, const RunRecord &run,
+                                                  LaunchControl &control)
 {
-    std::optional<DriftTrajectories> result;
+    QProgressDialog progress(QStringLiteral("Calcul des populations…"), QStringLiteral("Annuler"), 0,
+                             plan.populations, parent);
+    std::optional<LaunchHistory> result;
     std::exception_ptr failure;
     QEventLoop loop;
     std::thread worker([&] {
         try {
-            result = computeLaunch(plan, seeds, launchThreads(plan.populations), &control);
+            std::optional<DriftTrajectories> histories =
+                computeLaunch(plan, seeds, launchThreads(plan.populations), &control);
+            if (histories) {
+                // The bar stays full while the theory is computed.
+                QMetaObject::invokeMethod(
+                    &progress, [&progress] { progress.setLabelText(QStringLiteral("Calcul de la théorie…")); },
+                    Qt::QueuedConnection);
+                LaunchHistory launch{run, std::move(*histories)};
+                if (std::optional<LaunchTheory> theory = launchTheory(launch, [&control] { return !control.cancel; })) {
+                    launch.theory = std::make_shared<const LaunchTheory>(std::move(*theory));
+                    result = std::move(launch);
+                }
+            }
         } catch (...) {
             failure = std::current_exception();
         }
@@ -34,8 +51,6 @@ std::optional<DriftTrajectories> computeWhilePainting(QWidget *parent, const Dri
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
 
-    QProgressDialog progress(QStringLiteral("Calcul des populations…"), QStringLiteral("Annuler"), 0,
-                             plan.populations, parent);
     progress.setWindowTitle(QStringLiteral("Bralune"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoReset(false);
@@ -51,5 +66,8 @@ std::optional<DriftTrajectories> computeWhilePainting(QWidget *parent, const Dri
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+    // A cancel that came as the theory ended still records nothing.
+    if (control.cancel)
+        return std::nullopt;
     return result;
 }

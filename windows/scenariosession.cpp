@@ -9,6 +9,7 @@
 #include "panel.h"
 #include "panelscenario.h"
 #include "simulationwindow.h"
+#include "uderive.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,6 +33,126 @@ QString scenarioDragged(const QMimeData *data)
         return QString();
     const QString path = data->urls().constFirst().toLocalFile();
     return path.endsWith(QLatin1String(".bralune"), Qt::CaseInsensitive) ? path : QString();
+}
+
+// The control panel a lesson gives its window: the file's texts, and the
+// shipped panel's for those it leaves out. It notes the variable read last,
+// which is the one a conversion refused.
+class LessonPanel : public MemoryPanel {
+public:
+    LessonPanel(RunModel model, const ScenarioFile &file)
+    {
+        for (const QString &name : panelVariables(model) + panelAdditions(model))
+            values.insert(name, file.value(name).value_or(lessonDefault(model, name)));
+    }
+    QString GetVariable(const QString &name) const override
+    {
+        lastRead = name;
+        return MemoryPanel::GetVariable(name);
+    }
+    mutable QString lastRead;
+};
+
+// The variables a refusal is about.
+QStringList variablesOf(ScenarioRefusal refusal)
+{
+    using R = ScenarioRefusal;
+    switch (refusal) {
+    case R::ZeroFitnessSum:
+    case R::NegativeFitness:
+    case R::AllFitnessesZero:
+    case R::Overflow: return {"w11", "w12", "w22"};
+    case R::SingleAllele: return {"f0", "d0", "h0", "r0"};
+    case R::Generations: return {"nbgen"};
+    case R::Effectif: return {"effectif"};
+    case R::Frequency: return {"f0"};
+    case R::Populations: return {"nbpop"};
+    case R::MutationRate: return {"mu12", "mu21"};
+    case R::Seed: return {"graine"};
+    case R::Migration: return {"migration"};
+    case R::SourceFrequency: return {"psource"};
+    case R::BottleneckSize: return {"goulot"};
+    case R::BottleneckStart: return {"debutgoulot"};
+    case R::BottleneckLength: return {"dureegoulot"};
+    case R::Founders: return {"fondateurs"};
+    case R::Growth: return {"croissance"};
+    case R::SizeSchedule: return {"effectifs"};
+    case R::Inbreeding: return {"consang"};
+    case R::Selfing: return {"autof"};
+    case R::InbreedingAndSelfing: return {"consang", "autof"};
+    case R::GenotypeFrequencies:
+    case R::GenotypesIncomplete: return {"d0", "h0", "r0"};
+    case R::None: break;
+    }
+    return {};
+}
+
+// Why the window would refuse the lesson's values, naming the variable and
+// its text in the file; empty when it would run them.
+QString valuesProblem(RunModel model, const ScenarioFile &file)
+{
+    const LessonPanel panel(model, file);
+    try {
+        const ScenarioRefusal refusal = validate(scenarioFromPanel(model, panel));
+        if (refusal == ScenarioRefusal::None)
+            return QString();
+        QString message = QString::fromStdString(refusalMessage(refusal)).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        QStringList given;
+        for (const QString &name : variablesOf(refusal))
+            if (const std::optional<QString> text = file.value(name))
+                given << QStringLiteral("« %1 » vaut « %2 »").arg(name, elidedForMessage(*text));
+        if (!given.isEmpty())
+            message += QStringLiteral(" Dans le scénario, %1.").arg(given.join(QStringLiteral(", ")));
+        return message;
+    } catch (const EConvertError &error) {
+        const QString name = panel.lastRead;
+        // The sizes' message names its field already.
+        if (error.message().contains(QStringLiteral("« %1 »").arg(name)))
+            return error.message();
+        const QString example = lessonDefault(model, name);
+        return QStringLiteral("« %1 » vaut « %2 » : ce n'est pas un nombre que le panneau accepte%3.")
+            .arg(name, elidedForMessage(panel.MemoryPanel::GetVariable(name)),
+                 example.isEmpty() ? QString() : QStringLiteral(" (un nombre comme « %1 »)").arg(example));
+    }
+}
+
+// Why the control panel cannot take the lesson: a value it has no field for
+// would be dropped, and the run would not be the lesson's. Empty when it can.
+QString fieldsProblem(const Panel &panel, RunModel model, const ScenarioFile &file)
+{
+    QStringList lacking;
+    for (const QString &name : panelVariables(model) + panelAdditions(model))
+        if (!file.value(name).value_or(QString()).trimmed().isEmpty() && !panel.HasVariable(name))
+            lacking << QStringLiteral("« %1 »").arg(name);
+    if (lacking.isEmpty())
+        return QString();
+    return QStringLiteral("le panneau de réglages de cette fenêtre n'a pas de champ pour %1 (panneau plus ancien ou "
+                          "modifié) ; la simulation ne serait pas celle du scénario.")
+        .arg(lacking.join(QStringLiteral(", ")));
+}
+
+// The values the window needs that the file leaves out, and the defaults
+// they take; empty when it gives them all.
+QString defaultedNote(RunModel model, const ScenarioFile &file)
+{
+    const auto given = [&file](const char *name) {
+        return !file.value(QLatin1String(name)).value_or(QString()).trimmed().isEmpty();
+    };
+    QStringList needed;
+    if (model == RunModel::Drift)
+        needed << QStringLiteral("effectif");
+    // The genotypes of generation 0 stand for f0.
+    if (model == RunModel::Drift || !(given("d0") && given("h0") && given("r0")))
+        needed << QStringLiteral("f0");
+    needed << QStringLiteral("nbgen");
+    QStringList taken;
+    for (const QString &name : std::as_const(needed))
+        if (!file.value(name))
+            taken << QStringLiteral("%1 = %2").arg(name, lessonDefault(model, name));
+    if (taken.isEmpty())
+        return QString();
+    return QStringLiteral("Valeurs que ce scénario ne donne pas, prises par défaut : %1.")
+        .arg(taken.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -68,6 +189,12 @@ void ScenarioSession::attach(SimulationWindow &window, RunModel model)
     menu->insertMenu(first, attached.examples);
     menu->insertAction(first, save);
     menu->insertSeparator(first);
+    // Last in "Affichage": the consigne hidden with its button comes back.
+    window.Affichage1->addSeparator();
+    attached.showConsigne = window.Affichage1->addAction(QStringLiteral("Afficher la consigne"));
+    attached.showConsigne->setObjectName(QStringLiteral("Afficherlaconsigne1"));
+    attached.showConsigne->setEnabled(false);
+    connect(attached.showConsigne, &QAction::triggered, this, [this, &window] { showLesson(windows_[&window]); });
     windows_.insert(&window, attached);
     // Filled now too, so that the items are there before the menu is first opened.
     fillExamples(window);
@@ -143,19 +270,23 @@ void ScenarioSession::chooseAndOpen(SimulationWindow &window)
 
 void ScenarioSession::chooseAndSave(SimulationWindow &window)
 {
+    LessonDescription lesson = windows_[&window].lesson;
+    if (!dialogs_->describeLesson(&window, lesson))
+        return;
     const QString path = FileSaver(dialogs_, lastFolder_)
                              .choose(&window, {QStringLiteral("Enregistrer le scénario"), {kFilter},
                                                QStandardPaths::DocumentsLocation, QStringLiteral("scenario")});
     if (!path.isEmpty())
-        saveTo(window, path);
+        saveTo(window, path, lesson);
 }
 
 ScenarioFile ScenarioSession::current(SimulationWindow &window) const
 {
     const Attached &attached = windows_[&window];
     ScenarioFile file;
-    file.titre = attached.titre;
-    file.consigne = attached.consigneText;
+    file.titre = attached.lesson.titre;
+    file.consigne = attached.lesson.consigne;
+    file.lancer = attached.lesson.lancer;
     file.fenetre = attached.model;
     for (const QString &name : panelVariables(attached.model))
         file.valeurs.append({name, window.controlPanel().GetVariable(name)});
@@ -177,22 +308,50 @@ ScenarioFile ScenarioSession::current(SimulationWindow &window) const
 
 bool ScenarioSession::saveTo(SimulationWindow &window, const QString &path)
 {
+    return saveTo(window, path, windows_[&window].lesson);
+}
+
+bool ScenarioSession::saveTo(SimulationWindow &window, const QString &path, const LessonDescription &lesson)
+{
     ScenarioFile file = current(window);
-    if (file.titre.isEmpty())
-        file.titre = QFileInfo(path).completeBaseName();
-    return FileSaver(dialogs_, lastFolder_)
-        .write(&window, path, scenarioFileText(file),
-               QStringLiteral("Le scénario n'a pas pu être enregistré dans le fichier « %1 » : "));
+    file.titre = lesson.titre.isEmpty() ? QFileInfo(path).completeBaseName() : lesson.titre;
+    file.consigne = lesson.consigne;
+    file.lancer = lesson.lancer;
+    if (!FileSaver(dialogs_, lastFolder_)
+             .write(&window, path, scenarioFileText(file),
+                    QStringLiteral("Le scénario n'a pas pu être enregistré dans le fichier « %1 » : ")))
+        return false;
+    // The window's lesson is now the one saved, every value written in it.
+    Attached &attached = windows_[&window];
+    const bool changed = file.titre != attached.lesson.titre || file.consigne != attached.lesson.consigne;
+    attached.lesson = {file.titre, file.consigne, file.lancer};
+    attached.note.clear();
+    if (changed || !attached.consigne->isHidden())
+        showLesson(attached);
+    return true;
 }
 
 bool ScenarioSession::open(SimulationWindow &window, const QString &path)
 {
     const ScenarioFileRead read = readScenarioFile(path);
-    if (!read.file) {
-        dialogs_->warning(&window, scenarioRefusedMessage(path, read.problem));
+    // Values checked before anything changes, the other window not shown yet;
+    // its panel's fields too, when it has been shown before (the same
+    // document is loaded again when it is shown).
+    QString problem = read.file ? valuesProblem(read.file->fenetre, *read.file) : read.problem;
+    SimulationWindow *target = read.file ? windowOf(read.file->fenetre) : nullptr;
+    if (problem.isEmpty() && target && target->controlPanel().HasVariable(QStringLiteral("nbgen")))
+        problem = fieldsProblem(target->controlPanel(), read.file->fenetre, *read.file);
+    if (!problem.isEmpty()) {
+        dialogs_->warning(&window, scenarioRefusedMessage(path, problem));
         return false;
     }
-    SimulationWindow *target = windowOf(read.file->fenetre);
+    // A launch computing would record the run of before into the emptied
+    // window: it is cancelled, and the file opened once it has stopped.
+    if (auto *drift = qobject_cast<TFormDerive *>(&window); drift && drift->launching()) {
+        drift->cancelLaunch();
+        QTimer::singleShot(20, &window, [this, &window, path] { open(window, path); });
+        return true;
+    }
     if (!target || target == &window)
         return apply(window, *read.file, path);
     // The other window reloads its panels when shown: it is filled then.
@@ -204,7 +363,11 @@ bool ScenarioSession::open(SimulationWindow &window, const QString &path)
 
 void ScenarioSession::openAtStart(const QString &path)
 {
-    const ScenarioFileRead read = readScenarioFile(path);
+    ScenarioFileRead read = readScenarioFile(path);
+    if (read.file)
+        read.problem = valuesProblem(read.file->fenetre, *read.file);
+    if (!read.problem.isEmpty())
+        read.file.reset();
     pending_ = Pending{read.file, path, read.problem};
     if (read.file && launcherTag_)
         *launcherTag_ = read.file->fenetre == RunModel::Drift ? 2 : 1;
@@ -214,9 +377,10 @@ void ScenarioSession::activated(SimulationWindow &window)
 {
     Attached &attached = windows_[&window];
     // The panels start afresh: no scenario is in use any more.
-    attached.titre.clear();
-    attached.consigneText.clear();
+    attached.lesson = {};
+    attached.note.clear();
     attached.consigne->hide();
+    attached.showConsigne->setEnabled(false);
     // Drops land on the panels' views, which each activation makes anew.
     for (QWidget *child : window.findChildren<QWidget *>())
         if (child->acceptDrops())
@@ -237,46 +401,17 @@ bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, 
 {
     Attached &attached = windows_[&window];
     Panel &panel = window.controlPanel();
-    // A value the panel has no field for would be dropped, and the run would
-    // not be the lesson's: refused, naming the fields.
-    QStringList lacking;
+    if (const QString problem = fieldsProblem(panel, attached.model, file); !problem.isEmpty()) {
+        dialogs_->warning(&window, scenarioRefusedMessage(path, problem));
+        return false;
+    }
+    // Every variable set, those the file leaves out to the shipped panel's
+    // default, exactly as open() checked them. An older panel's missing
+    // fields stay missing.
+    const LessonPanel lesson(attached.model, file);
     for (const QString &name : panelVariables(attached.model) + panelAdditions(attached.model))
-        if (!file.value(name).value_or(QString()).trimmed().isEmpty() && !panel.HasVariable(name))
-            lacking << QStringLiteral("« %1 »").arg(name);
-    if (!lacking.isEmpty()) {
-        dialogs_->warning(&window, scenarioRefusedMessage(
-                                       path, QStringLiteral("le panneau de réglages de cette fenêtre n'a pas de champ "
-                                                            "pour %1 (panneau plus ancien ou modifié) ; la simulation "
-                                                            "ne serait pas celle du scénario.")
-                                                 .arg(lacking.join(QStringLiteral(", ")))));
-        return false;
-    }
-    // The run the window would make with the file's values over the panel's own.
-    // The optional additions a file leaves out take their default: a lesson
-    // never inherits a migration or a schedule typed before it.
-    MemoryPanel overlay;
-    for (const QString &name : panelVariables(attached.model))
-        overlay.values.insert(name, file.value(name).value_or(panel.GetVariable(name)));
-    for (const QString &name : panelAdditions(attached.model))
-        overlay.values.insert(name, file.value(name).value_or(additionDefault(name)));
-    try {
-        const Scenario scenario = scenarioFromPanel(attached.model, overlay);
-        const ScenarioRefusal refusal = validate(scenario);
-        if (refusal != ScenarioRefusal::None) {
-            dialogs_->warning(&window, scenarioRefusedMessage(path, QString::fromStdString(refusalMessage(refusal))
-                                                                        .replace(QLatin1Char('\r'), QLatin1Char(' '))));
-            return false;
-        }
-    } catch (const EConvertError &error) {
-        dialogs_->warning(&window, scenarioRefusedMessage(path, error.message()));
-        return false;
-    }
-
-    for (const auto &[name, text] : file.valeurs)
-        panel.SetVariable(name, text);
-    for (const QString &name : panelAdditions(attached.model))
-        if (!file.value(name) && panel.HasVariable(name) && panel.GetVariable(name) != additionDefault(name))
-            panel.SetVariable(name, additionDefault(name));
+        if (panel.HasVariable(name))
+            panel.SetVariable(name, lesson.values.value(name));
     const std::pair<QAction *, std::optional<bool>> options[] = {
         {window.Graphiquesurfondblanc1, file.fondBlanc},
         {window.raitpais1, file.traitEpais},
@@ -290,12 +425,21 @@ bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, 
         window.Courbethorique1Click();
     if (file.genotypes && *file.genotypes != window.Genotypes1->isChecked())
         window.Genotypes1Click();
-    attached.titre = file.titre.isEmpty() ? QFileInfo(path).completeBaseName() : file.titre;
-    attached.consigneText = file.consigne;
-    attached.consigne->showConsigne(attached.titre, file.consigne);
+    // The lesson alone on screen: no curve, result or name of before.
+    window.startAfresh();
+    attached.lesson = {file.titre.isEmpty() ? QFileInfo(path).completeBaseName() : file.titre, file.consigne,
+                       file.lancer};
+    attached.note = defaultedNote(attached.model, file);
+    showLesson(attached);
     if (file.lancer)
         launchWhenReady(window, 50);
     return true;
+}
+
+void ScenarioSession::showLesson(Attached &attached)
+{
+    attached.consigne->showConsigne(attached.lesson.titre, attached.lesson.consigne, attached.note);
+    attached.showConsigne->setEnabled(!attached.lesson.consigne.trimmed().isEmpty() || !attached.note.isEmpty());
 }
 
 void ScenarioSession::launchWhenReady(SimulationWindow &window, int triesLeft)

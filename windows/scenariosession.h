@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs.h"
 #include "scenariofile.h"
 
 #include <QHash>
@@ -11,16 +12,18 @@
 #include <optional>
 
 class ConsigneView;
-class Dialogs;
+class QAction;
 class QMenu;
 class SimulationWindow;
 
 // Scenario files in both simulation windows: "Ouvrir un scénario…",
 // "Enregistrer le scénario…", the "Exemples" menu, a file dropped on a
 // window or named on the command line. Opening fills the control panel of
-// the window the file names (switching to it first), sets the display
-// options, shows the consigne and launches when the file asks; a file
-// refused says why in one message and changes nothing.
+// the window the file names (switching to it first) with the file's values
+// and the shipped defaults for those it leaves out, sets the display
+// options, empties the graph and the results, shows the consigne and
+// launches when the file asks; a file refused says why in one message and
+// changes nothing.
 class ScenarioSession : public QObject {
     Q_OBJECT
 public:
@@ -29,8 +32,9 @@ public:
     ScenarioSession(Dialogs *dialogs, std::shared_ptr<QString> lastFolder, int *launcherTag);
     ~ScenarioSession() override;
 
-    // Adds the items to the window's "Fichier" menu, takes files dropped on
-    // it, and puts a consigne over its text quadrant.
+    // Adds the items to the window's "Fichier" menu and "Afficher la
+    // consigne" to its "Affichage" menu, takes files dropped on it, and puts
+    // a consigne over its text quadrant.
     void attach(SimulationWindow &window, RunModel model);
 
     // Opens the file from `window`: fills it, or the other window once shown.
@@ -40,9 +44,12 @@ public:
     // the window it names is shown first and filled; a refusal is told
     // there once the first window appears.
     void openAtStart(const QString &path);
-    // Writes the window's panel values, display options and seed to path
-    // (asking before replacing is the caller's); false, with a message, when it cannot.
+    // Writes the window's panel values, display options and seed to path,
+    // with the lesson's title, consigne and launch (the lesson in use by
+    // default), which the window then keeps; asking before replacing is the
+    // caller's. False, with a message, when it cannot.
     bool saveTo(SimulationWindow &window, const QString &path);
+    bool saveTo(SimulationWindow &window, const QString &path, const LessonDescription &lesson);
     // The scenario the window shows now, as saving writes it.
     ScenarioFile current(SimulationWindow &window) const;
 
@@ -60,7 +67,9 @@ private:
         RunModel model;
         ConsigneView *consigne = nullptr;
         QMenu *examples = nullptr;
-        QString titre, consigneText;  // of the scenario in use, kept for saving
+        QAction *showConsigne = nullptr;  // "Afficher la consigne"
+        LessonDescription lesson;  // of the scenario in use, kept for saving
+        QString note;              // the values it left out that the window needs
     };
     struct Pending {
         std::optional<ScenarioFile> file;
@@ -71,8 +80,10 @@ private:
     void chooseAndSave(SimulationWindow &window);
     void fillExamples(SimulationWindow &window);
     void activated(SimulationWindow &window);
-    // Checks the file's values against the window's panel, then fills it.
+    // Checks that the window's panel has the file's fields, then fills it.
     bool apply(SimulationWindow &window, const ScenarioFile &file, const QString &path);
+    // Shows the lesson's consigne again, and offers it in "Affichage" while there is one.
+    void showLesson(Attached &attached);
     // Launches once the deferred reset of an activation has been done.
     void launchWhenReady(SimulationWindow &window, int triesLeft);
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -217,6 +217,19 @@ void SimulationWindow::Effacerlescourbesmmorises1Click()
     affichecourbeClick();
 }
 
+void SimulationWindow::startAfresh()
+{
+    // Results a reset leaves (the seed, the tally…) go with the panel's
+    // reload; with a reset pending, nothing ran since the activation loaded it.
+    if (!store.raz && results_ == FlashBG && !FlashBG->moviePath().isEmpty()) {
+        FlashBG->Movie(repertoire + movies_.results);
+        FlashBG->Play();
+        FlashBG->releaseRetiredViews();
+    }
+    setDefaults();
+    Timer1Timer();
+}
+
 void SimulationWindow::flipThenRun(QAction *option)
 {
     option->setChecked(!option->isChecked());

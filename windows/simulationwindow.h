@@ -102,6 +102,10 @@ public:
     void TesterHardyWeinberg1Click();
     // Empties the memory rows and the results, then repaints the empty frame.
     void Effacerlescourbesmmorises1Click();
+    // A lesson opens alone: the results panel starts afresh, the memory rows
+    // and runs are emptied, and the empty frame is drawn for the control
+    // panel's generations and allele names (the activation's reset, at once).
+    void startAfresh();
     void Quitter1Click();
     void auteur1Click();
     // "Réduire" (Ctrl+M): the whole program goes to the task bar, so that the

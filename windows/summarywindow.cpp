@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "filesaver.h"
+#include "launchtheory.h"
 #include "summaryview.h"
 
 #include <QAccessibleWidget>
@@ -56,7 +57,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        drawPopulationSummary(painter, size(), owner_->input());
+        drawPopulationSummary(painter, size(), owner_->input(), &histories_);
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -67,16 +68,14 @@ protected:
 private:
     static constexpr QSize kSmallest{600, 420};
     SummaryWindow *owner_;
+    SummaryHistoriesCache histories_;
 };
 
-SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown,
-                             std::optional<FixationOutlook> fixation, Dialogs *dialogs, QWidget *parent)
-    : QDialog(parent), launch_(std::move(launch)), lastShown_(std::min(lastShown, launch_->trajectories.generations())),
-      fixation_(fixation), dialogs_(dialogs)
+SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, Dialogs *dialogs, QWidget *parent)
+    : QDialog(parent), launch_(std::move(launch)), lastShown_(launch_->theory->summary.lastShown), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Bilan des populations"));
     setObjectName(QStringLiteral("Bilandespopulations"));
-    chain_ = chainDistributions(launch_->run, launch_->trajectories.generations());
 
     view_ = new View(this);
     slider_ = new QSlider(Qt::Horizontal, this);
@@ -135,7 +134,7 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int la
 
 SummaryInput SummaryWindow::input() const
 {
-    return SummaryInput{*launch_, generation_, lastShown_, fixation_, &chain_, details_};
+    return SummaryInput{*launch_, generation_, details_};
 }
 
 void SummaryWindow::setGeneration(int generation)

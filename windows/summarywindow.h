@@ -1,14 +1,11 @@
 #pragma once
 
-#include "fixationprobability.h"
 #include "launchhistory.h"
 #include "summaryview.h"
 
 #include <QDialog>
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 class Dialogs;
 class QLabel;
@@ -24,10 +21,9 @@ class QSlider;
 class SummaryWindow : public QDialog {
     Q_OBJECT
 public:
-    // lastShown is the last generation the drift window displays; fixation the
-    // probability of eventual fixation, when the launch has one.
-    SummaryWindow(std::shared_ptr<const LaunchHistory> launch, int lastShown, std::optional<FixationOutlook> fixation,
-                  Dialogs *dialogs, QWidget *parent = nullptr);
+    // `launch` carries its theory (launchTheory), whose summary the window
+    // only draws, up to the last generation the drift window displayed.
+    SummaryWindow(std::shared_ptr<const LaunchHistory> launch, Dialogs *dialogs, QWidget *parent = nullptr);
 
     // The generation of the histogram.
     void setGeneration(int generation);
@@ -53,10 +49,8 @@ private:
 
     std::shared_ptr<const LaunchHistory> launch_;
     int lastShown_;
-    std::optional<FixationOutlook> fixation_;
     Dialogs *dialogs_;
     std::shared_ptr<QString> saveFolder_ = std::make_shared<QString>();
-    ChainDistributions chain_;
     int generation_ = 0;
     bool details_ = false;
     View *view_ = nullptr;

@@ -7,10 +7,12 @@
 #include "generationseries.h"
 #include "genotypes.h"
 #include "hardyweinbergtest.h"
+#include "launchplan.h"
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
 #include "launchprogress.h"
+#include "launchtheory.h"
 #include "noticebanner.h"
 #include "sizeschedule.h"
 #include "summarywindow.h"
@@ -49,8 +51,7 @@ void TFormDerive::Bilandespopulations1Click()
                             "lancez d'abord au moins 2 populations."));
         return;
     }
-    const RunRecord &run = lastLaunch->run;
-    SummaryWindow summary(lastLaunch, run.nbgen, statedFixation(run), context().dialogs, this);
+    SummaryWindow summary(lastLaunch, context().dialogs, this);
     summary.shareSaveFolder(context().lastSaveFolder);
     summaryOpened(summary);
     summary.exec();
@@ -90,10 +91,15 @@ std::vector<Genotypes> TFormDerive::genotypeHistory(const RunRecord &newest) con
 
 TheoryLayer TFormDerive::theoryOf(const RunRecord &run) const
 {
-    DriftTheoryCurve computed = driftTheoryCurve(run, generationsFor(run.nbgen));
+    // Computed with the launch the run belongs to: the newest run is always
+    // a population of the last launch.
+    const std::shared_ptr<const LaunchHistory> &launch = lastLaunch();
+    if (!launch || launch->run.launch != run.launch || !launch->theory)
+        return {};
+    const DriftTheoryCurve &computed = launch->theory->curve;
     TheoryLayer theory;
-    theory.curve = std::move(computed.curve);
-    theory.spread = std::move(computed.spread);
+    theory.curve = computed.curve;
+    theory.spread = computed.spread;
     theory.level = computed.level;
     theory.levelLabel = QString::fromStdString(computed.levelLabel);
     theory.note = QString::fromStdString(computed.note);
@@ -232,17 +238,15 @@ private:
 bool TFormDerive::launch()
 {
     const Scenario launched = scenario();
-    DriftPlan plan{nbpop, generationsFor(nbgen), effectif, f0, forces};
-    plan.migration = launched.migration;
-    plan.psource = launched.psource;
-    if (hasSizeSchedule(launched))
-        plan.sizes = sizeSchedule(launched, plan.generations);
-    plan.mating = {launched.consang, launched.autof};
+    const DriftPlan plan = launchPlanOf(launched);
     if (plan.migration > 0 && nbpop == 1 && !plan.psource)
         notices().show(QStringLiteral("Avec une seule population et sans population source, la migration n'a "
                                       "aucun effet : lancez plusieurs populations ou donnez la fréquence de la "
                                       "population source."));
-    std::optional<DriftTrajectories> histories;
+    // The launch's record, numbered once it is recorded.
+    RunRecord record(launched);
+    record.launch = launches_ + 1;
+    std::optional<LaunchHistory> histories;
     {
         LaunchControl control;
         const QScopedValueRollback<LaunchControl *> computing(control_, &control);
@@ -252,30 +256,31 @@ bool TFormDerive::launch()
         // seed, the readings it stands for, and the clock is not read.
         const std::vector<uint32_t> seeds = launchReadings(plan, random_, graine);
         if (!control.cancel)
-            histories = computeWhilePainting(this, plan, seeds, control);
+            histories = computeWhilePainting(this, plan, seeds, record, control);
     }
     if (!histories)
         return false;
 
+    ++launches_;
+    const std::shared_ptr<const LaunchTheory> theory = std::move(histories->theory);
     publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
-    RunRecord record(scenario());
-    record.launch = ++launches_;
     const auto notePopulation = [this, record](int row, const DriftResult &population, int index) {
         RunRecord run = record;
         run.lossGeneration = population.lossGeneration;
         run.allele1Lost = population.allele1Lost;
+        run.lossUndone = population.lossUndone;
         run.population = index + 1;
         this->recordRun(row, run);
     };
-    DriftLaunch done = recordLaunch(std::move(*histories), store, notePopulation);
+    DriftLaunch done = recordLaunch(std::move(histories->trajectories), store, notePopulation);
     const DriftResult &run = done.last;
     if (run.lossGeneration > 0) {
         const QString lost = run.allele1Lost ? nomall1 : nomall2;
         results().SetVariable(QStringLiteral("dispa"),
-                              QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration)));
+                              QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration, run.lossUndone)));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-    const std::optional<FixationOutlook> fixation = statedFixation(record);
+    const std::optional<FixationOutlook> &fixation = theory->fixation;
     results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(fixation->probability) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
     if (graine)
@@ -285,7 +290,7 @@ bool TFormDerive::launch()
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
         std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
         if (fixation)
-            bilan += " " + forecastSentence(driftForecast(forces, effectif, f0, nbgen), nomall1.toStdString());
+            bilan += " " + forecastSentence(*theory->forecast, nomall1.toStdString());
         results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
         results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
@@ -313,6 +318,6 @@ bool TFormDerive::launch()
         const GenotypeCounts counts = done.trajectories.record(nbpop - 1, nbgen).genotypes;
         results().SetVariable(QStringLiteral("hw"), QString::fromStdString(hardyWeinbergSentence(counts)));
     }
-    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories)}));
+    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories), theory}));
     return true;
 }

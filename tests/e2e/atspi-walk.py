@@ -151,7 +151,7 @@ def read_window(app, title, heading):
     key("Return")  # a run, from the first field
     line = wait_for(title + ": results after a run",
                     lambda: [o for o in objects(window, pyatspi.ROLE_LABEL)
-                             if o.name.startswith("A//A : génération initiale 0.25, génération finale ")])
+                             if o.name.startswith("A//A : génération initiale 0,25, génération finale ")])
     notices = wait_for(title + ": the run announced",
                        lambda: [o for o in objects(window, pyatspi.ROLE_NOTIFICATION)
                                 if o.name.startswith("Résultats : ")
