@@ -31,6 +31,8 @@ PanelFrame {
     property alias extraTitle: extraBox.title
     property alias extraFields: extraBox.fields
     property alias extraLongestValue: extraBox.longestValue
+    // How many columns the third box lays its fields out in.
+    property alias extraColumns: extraBox.columns
     property string extraSummary
     property bool extraOpen: false
     // Further optional boxes, OptionalBox items, in the order of their buttons.

@@ -10,8 +10,10 @@ Rectangle {
     // The unit lets `unitsHigh` units fit in the height and `unitsWide` in the width.
     property real unitsHigh: 24
     property real unitsWide: 34
+    // How much a panel whose content does not fit shrinks its unit (1: not at all).
+    property real shrink: 1
     // Text unit in pixels, following the panel's size.
-    readonly property real u: Math.max(8, Math.min(height / unitsHigh, width / unitsWide))
+    readonly property real u: Math.max(8, Math.min(height / unitsHigh, width / unitsWide) / shrink)
 
     default property alias body: content.data
 

@@ -6,7 +6,8 @@ Text {
 
     textFormat: Text.PlainText
     color: "#fff3b0"
-    font.pixelSize: unit * 0.85
+    // Never under 10 pixels while the lines' type is above that.
+    font.pixelSize: Math.max(unit * 0.85, Math.min(10, unit))
     font.bold: true
     Accessible.role: Accessible.Heading
     Accessible.name: text

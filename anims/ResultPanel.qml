@@ -9,10 +9,11 @@ import QtQuick.Layouts
 // The program calls announce() after each run: the lines that have a
 // `spokenText` are then told to a screen reader, in order, as a notification.
 // The first line takes the keyboard focus when the panel gets it.
-// Lines taller together than the panel scroll, with a scroll bar in the
-// panel's right margin: the line that takes the focus comes into view, and
-// Page Up/Down, Home and End scroll. Lines that fit are laid out as if there
-// were nothing to scroll.
+// Lines taller together than the panel first take a smaller type, down to a
+// unit of 10 pixels, so that they fit; taller still, they scroll, with a
+// scroll bar in the panel's right margin: the line that takes the focus comes
+// into view, and Page Up/Down, Home and End scroll. Lines that fit are laid
+// out as if there were nothing to scroll.
 PanelFrame {
     id: panel
 
@@ -61,6 +62,31 @@ PanelFrame {
         }
     }
 
+    // The smallest unit the lines shrink to before they scroll.
+    readonly property real smallestUnit: 10
+    // The lines' height as last laid out, and the shrink it was laid out at.
+    property real laidOutHeight: 0
+    property real laidOutShrink: 1
+
+    // Shrinks the unit while the lines are taller than the panel, and lets it
+    // grow back once they are well shorter, from the height they were last
+    // laid out at: their height follows the unit. The margin between the two
+    // keeps a wrapped line from making it swing.
+    function refit() {
+        if (view.height <= 0 || laidOutHeight <= 0)
+            return
+        const ratio = laidOutHeight / view.height
+        const natural = u * shrink  // the unit unshrunk
+        let wanted = laidOutShrink
+        if (ratio > 1.001)
+            wanted = laidOutShrink * ratio
+        else if (ratio < 0.85)
+            wanted = laidOutShrink * ratio / 0.95
+        wanted = Math.max(1, Math.min(wanted, natural / smallestUnit))
+        if (Math.abs(wanted - shrink) > 0.005 * shrink)
+            shrink = wanted
+    }
+
     function announce() {
         const text = summary()
         if (text === "")
@@ -89,6 +115,7 @@ PanelFrame {
         }
 
         anchors.fill: parent
+        onHeightChanged: Qt.callLater(panel.refit)
         contentWidth: width
         contentHeight: column.height
         interactive: scrolls
@@ -114,6 +141,11 @@ PanelFrame {
         ColumnLayout {
             id: column
             width: view.width
+            onImplicitHeightChanged: {
+                panel.laidOutHeight = implicitHeight
+                panel.laidOutShrink = panel.shrink
+                Qt.callLater(panel.refit)
+            }
             // The panel's height when the lines fit in it, theirs otherwise.
             height: Math.max(view.height, implicitHeight)
             spacing: panel.u * 0.2

@@ -36,6 +36,8 @@ Item {
         return (name.endsWith(":") ? name : name + " :") + " " + parts.join(", ")
     }
 
+    // The header's captions: never under 10 pixels while the unit is above that.
+    readonly property real captionPixels: Math.max(unit * 0.85, Math.min(10, unit))
     readonly property real cellWidth: Math.min((width * (1 - labelShare) - unit * 0.5) / 2, unit * 9)
     // Left edge of the first value column; the label takes what is left of it.
     readonly property real cellsLeft: width - 2 * cellWidth - unit * 0.5
@@ -94,7 +96,7 @@ Item {
         wrapMode: row.header ? Text.WordWrap : Text.NoWrap
         elide: row.header ? Text.ElideNone : Text.ElideRight
         color: row.header ? "#fff3b0" : "white"
-        font.pixelSize: row.header ? row.unit * 0.85 : row.unit * 1.05
+        font.pixelSize: row.header ? row.captionPixels : row.unit * 1.05
         font.bold: !row.header
     }
 
@@ -109,7 +111,7 @@ Item {
         wrapMode: row.header ? Text.WordWrap : Text.NoWrap
         elide: row.header ? Text.ElideNone : Text.ElideRight
         color: row.header ? "#fff3b0" : "white"
-        font.pixelSize: row.header ? row.unit * 0.85 : row.unit * 1.05
+        font.pixelSize: row.header ? row.captionPixels : row.unit * 1.05
         font.bold: !row.header
     }
 }

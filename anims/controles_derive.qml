@@ -119,6 +119,7 @@ ControlPanel {
 
     extraTitle: "Sélection et mutation (facultatif)"
     extraLongestValue: "0.9995"
+    extraColumns: 2
     extraSummary: root.w11 + ", " + root.w12 + ", " + root.w22 + " ; mutation " + root.mu12 + ", " + root.mu21
                   + (root.graine.trim() === "" ? "" : " ; graine " + root.graine.trim())
     extraFields: [

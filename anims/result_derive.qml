@@ -102,7 +102,7 @@ ResultPanel {
         readonly property string spokenText: text
 
         Layout.fillWidth: true
-        implicitHeight: sentence.implicitHeight + unit
+        implicitHeight: sentence.implicitHeight + unit * 0.5
         visible: text !== ""
         radius: unit * 0.4
         color: Qt.rgba(0, 0, 0, 0.22)

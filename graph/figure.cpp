@@ -83,13 +83,14 @@ GraphLayout figureGraphLayout(const Canvas &canvas, QSize figureSize, const Scre
 void drawFigure(Canvas &canvas, QSize figureSize, const FigureInput &input)
 {
     const GraphLayout layout = figureGraphLayout(canvas, figureSize, input.options);
-    drawGraphFrame(canvas, layout, input.nbgen, input.nomall1);
     const CurveStyle style = screenCurveStyle(input.options);
     const bool showsRun = !input.caption.isEmpty();
+    drawGraphFrame(canvas, layout, input.nbgen, input.nomall1, showsRun && drawsGenotypes(input.genotypes, input.nbgen));
     if (showsRun) {
         drawTheoryLayer(canvas, layout, input.theory, input.nbgen);
-        drawGraphCurves(canvas, layout, input.store, input.nbgen, style);
         drawGenotypeLayer(canvas, layout, input.genotypes, input.nbgen);
+        drawGraphCurves(canvas, layout, input.store, input.nbgen, style);
+        drawGenotypeLegend(canvas, layout, input.genotypes, input.nbgen, style);
     }
 
     // Caption and legend, on the graph's background under it.

@@ -20,7 +20,7 @@ struct FigureInput {
     // is then drawn alone, and the caption says so.
     QString caption;
     TheoryLayer theory;  // drawn under the curves when not empty
-    GenotypeLayer genotypes;  // drawn over the curves when not empty
+    GenotypeLayer genotypes;  // drawn under the curves, its legend over them, when not empty
     // For a launch of several populations: the tally under the caption, and
     // the legend's words for the red curve and the gray ones.
     QString tally;

@@ -4,7 +4,12 @@
 #include "graphmapping.h"
 #include "namedcolors.h"
 
-void drawGraphFrame(Canvas &canvas, const GraphLayout &layout, int nbgen, const QString &nomall1)
+QString frequencyCaption(const QString &nomall1, bool genotypes)
+{
+    return QStringLiteral("fréquence de l'allèle ") + nomall1 + (genotypes ? QStringLiteral(" et des génotypes") : QString());
+}
+
+void drawGraphFrame(Canvas &canvas, const GraphLayout &layout, int nbgen, const QString &nomall1, bool genotypes)
 {
     canvas.Pen.Style = psSolid;
     if (layout.background) {
@@ -43,6 +48,5 @@ void drawGraphFrame(Canvas &canvas, const GraphLayout &layout, int nbgen, const 
     canvas.Font.Color = clOlive;
     canvas.TextOut(layout.generationsCaption.x(), layout.generationsCaption.y(),
                    QStringLiteral("générations"));
-    canvas.TextOut(layout.alleleCaption.x(), layout.alleleCaption.y(),
-                   QStringLiteral("fréquence de l'allèle ") + nomall1);
+    canvas.TextOut(layout.alleleCaption.x(), layout.alleleCaption.y(), frequencyCaption(nomall1, genotypes));
 }

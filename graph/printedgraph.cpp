@@ -39,15 +39,16 @@ GraphLayout pageLayout(QSize printableArea, int absFontHeight, int echelley)
 void drawPrintedPage(Canvas &canvas, QSize printableArea, const PrintedGraphInput &input)
 {
     const GraphLayout layout = pageLayout(printableArea, std::abs(canvas.Font.Height()), input.echelley);
-    drawGraphFrame(canvas, layout, input.nbgen, input.nomall1);
+    drawGraphFrame(canvas, layout, input.nbgen, input.nomall1, drawsGenotypes(input.genotypes, input.nbgen));
     CurveStyle style;
     style.severalCurves = input.severalCurves;
     style.thickLine = input.thickLine;
     style.newestColor = clRed;
     style.newestHiddenDuringReset = false;
     drawTheoryLayer(canvas, layout, input.theory, input.nbgen);
-    drawGraphCurves(canvas, layout, input.store, input.nbgen, style);
     drawGenotypeLayer(canvas, layout, input.genotypes, input.nbgen);
+    drawGraphCurves(canvas, layout, input.store, input.nbgen, style);
+    drawGenotypeLegend(canvas, layout, input.genotypes, input.nbgen, style);
 }
 
 bool printGraph(QPagedPaintDevice &device, const PrintedGraphInput &input,

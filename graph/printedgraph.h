@@ -22,7 +22,7 @@ struct PrintedGraphInput {
     QString nomall1;            // allele name for the caption
     int echelley = 1;
     TheoryLayer theory;         // drawn under the curves when not empty
-    GenotypeLayer genotypes;    // drawn over the curves when not empty
+    GenotypeLayer genotypes;    // drawn under the curves, its legend over them, when not empty
 };
 
 // The page layout for a printable area (device pixels) and a font of height

@@ -49,14 +49,14 @@ CurveStyle screenCurveStyle(const ScreenOptions &options)
 }
 
 bool drawScreenFrame(DrawingSurface &surface, const ScreenGeometry &geometry, int nbgen,
-                     const ScreenOptions &options, const QString &nomall1)
+                     const ScreenOptions &options, const QString &nomall1, bool genotypes)
 {
     if (!surface.CanDraw())
         return false;
     Canvas &canvas = surface.SurfaceCanvas();
     const GraphLayout layout = screenLayout(geometry, surface.size(), canvas.Font.Size(),
                                             canvas.Font.Height(), options);
-    drawGraphFrame(canvas, layout, nbgen, nomall1);
+    drawGraphFrame(canvas, layout, nbgen, nomall1, genotypes);
     return true;
 }
 
@@ -69,9 +69,11 @@ bool drawScreenCurves(DrawingSurface &surface, const ScreenGeometry &geometry, c
     Canvas &canvas = surface.SurfaceCanvas();
     const GraphLayout layout = screenLayout(geometry, surface.size(), canvas.Font.Size(),
                                             canvas.Font.Height(), options);
+    const CurveStyle style = screenCurveStyle(options);
     drawTheoryLayer(canvas, layout, theory, nbgen);
-    drawGraphCurves(canvas, layout, store, nbgen, screenCurveStyle(options));
     drawGenotypeLayer(canvas, layout, genotypes, nbgen);
+    drawGraphCurves(canvas, layout, store, nbgen, style);
+    drawGenotypeLegend(canvas, layout, genotypes, nbgen, style);
     canvas.Release();
     surface.Flip();
     return true;

@@ -47,13 +47,15 @@ GraphLayout screenLayout(const ScreenGeometry &geometry, QSize surfaceSize, int 
 CurveStyle screenCurveStyle(const ScreenOptions &options);
 
 // Paints the empty graph on the surface (effacerecranClick) without presenting
-// it. Returns false, drawing nothing, when the surface cannot draw.
+// it, its caption naming the genotypes when they are to be drawn. Returns
+// false, drawing nothing, when the surface cannot draw.
 bool drawScreenFrame(DrawingSurface &surface, const ScreenGeometry &geometry, int nbgen,
-                     const ScreenOptions &options, const QString &nomall1);
+                     const ScreenOptions &options, const QString &nomall1, bool genotypes = false);
 
-// Draws the theory (when not empty), then the remembered and newest curves
-// over the frame, then the genotypes (when not empty), releases the canvas and presents the surface (end of
-// affichecourbeClick). Returns false, doing nothing, when the surface cannot draw.
+// Draws the theory (when not empty), the genotypes' lines (when not empty),
+// the remembered and newest curves over them, then the genotypes' legend;
+// releases the canvas and presents the surface (end of affichecourbeClick).
+// Returns false, doing nothing, when the surface cannot draw.
 bool drawScreenCurves(DrawingSurface &surface, const ScreenGeometry &geometry, const CurveStore &store,
                       int nbgen, const ScreenOptions &options, const TheoryLayer &theory = {},
                       const GenotypeLayer &genotypes = {});

@@ -81,56 +81,87 @@ struct Axis {
     bool decimal = false;  // a value below max with French decimals, not whole
 };
 
-// A legend centred in band, above the plot: never over a curve or a bar.
-// The font shrinks rather than the legend running out of its band.
-void drawLegend(QPainter &p, const QRectF &band, const std::vector<LegendItem> &items)
+// Where a legend's items go: rows centred in band, each item (its mark and
+// text) whole, a new row where the band's width ends.
+struct LegendPlaces {
+    std::vector<QRectF> items;
+    int rows = 0;
+};
+
+constexpr double kLegendMark = 18, kLegendGap = 5, kLegendSpace = 14;
+constexpr double kLegendRow = 1.3;  // a row's height, in lines of the font
+
+LegendPlaces placeLegend(const QRectF &band, const std::vector<LegendItem> &items, const QFontMetricsF &fm)
+{
+    LegendPlaces places;
+    const double rowHeight = kLegendRow * fm.height();
+    std::vector<std::vector<double>> rows;  // the items' widths, row by row
+    double used = 0;
+    for (const LegendItem &item : items) {
+        const double width = kLegendMark + kLegendGap + fm.horizontalAdvance(item.text) + 2;
+        if (rows.empty() || used + kLegendSpace + width > band.width()) {
+            rows.emplace_back();
+            used = -kLegendSpace;
+        }
+        rows.back().push_back(width);
+        used += kLegendSpace + width;
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        double total = -kLegendSpace;
+        for (double width : rows[r])
+            total += kLegendSpace + width;
+        double x = band.center().x() - total / 2;
+        for (double width : rows[r]) {
+            places.items.emplace_back(x, band.top() + double(r) * rowHeight, width, rowHeight);
+            x += width + kLegendSpace;
+        }
+    }
+    places.rows = int(rows.size());
+    return places;
+}
+
+// The band a plot's legend starts in, under its title.
+QRectF legendBand(const QRectF &rect, double line)
+{
+    return QRectF(rect.left() + 2 * line, rect.top() + 1.4 * line, rect.width() - 2 * line, kLegendRow * line);
+}
+
+// A legend above the plot, never over a curve or a bar: as many rows as
+// its items need, in the view's font.
+void drawLegend(QPainter &p, const LegendPlaces &places, const std::vector<LegendItem> &items)
 {
     p.save();
-    QFont font = p.font();
-    const double mark = 18, gap = 5, space = 14;
-    double width = 0;
-    for (;;) {
-        const QFontMetricsF fm(font, p.device());
-        width = 0;
-        for (const LegendItem &item : items)
-            width += mark + gap + fm.horizontalAdvance(item.text) + space;
-        width -= space;
-        if (width <= band.width() - 8 || font.pixelSize() <= 8)
-            break;
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    p.setFont(font);
-    const QFontMetricsF fm(font, p.device());
-    double x = band.center().x() - width / 2;
-    const double y = band.center().y();
+    const QFontMetricsF fm(p.font(), p.device());
     p.setRenderHint(QPainter::Antialiasing);
-    for (const LegendItem &item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const LegendItem &item = items[i];
+        const QRectF &place = places.items[i];
+        const double x = place.left(), y = place.center().y();
         switch (item.mark) {
         case LegendItem::Block:
-            p.fillRect(QRectF(x + 4, y - 5, mark - 8, 10), item.colour);
+            p.fillRect(QRectF(x + 4, y - 5, kLegendMark - 8, 10), item.colour);
             break;
         case LegendItem::Dashed:
             p.setPen(QPen(item.colour, 1.5, Qt::DashLine));
-            p.drawLine(QPointF(x, y), QPointF(x + mark, y));
+            p.drawLine(QPointF(x, y), QPointF(x + kLegendMark, y));
             break;
         case LegendItem::Dotted:
             p.setPen(QPen(item.colour, 1.5, Qt::DotLine));
-            p.drawLine(QPointF(x, y), QPointF(x + mark, y));
+            p.drawLine(QPointF(x, y), QPointF(x + kLegendMark, y));
             break;
         case LegendItem::Faint:
             p.setPen(QPen(item.colour, 1));
-            p.drawLine(QPointF(x, y), QPointF(x + mark, y));
+            p.drawLine(QPointF(x, y), QPointF(x + kLegendMark, y));
             break;
         case LegendItem::Line:
             p.setPen(QPen(item.colour, 2.5));
-            p.drawLine(QPointF(x, y), QPointF(x + mark, y));
+            p.drawLine(QPointF(x, y), QPointF(x + kLegendMark, y));
             break;
         }
-        x += mark + gap;
         p.setPen(Qt::black);
-        const double advance = fm.horizontalAdvance(item.text);
-        p.drawText(QRectF(x, y - fm.height() / 2, advance + 2, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, item.text);
-        x += advance + space;
+        const double left = x + kLegendMark + kLegendGap;
+        p.drawText(QRectF(left, place.top(), place.right() - left, place.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   item.text);
     }
     p.restore();
 }
@@ -142,7 +173,8 @@ Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const std:
 {
     const QFontMetricsF fm(p.font(), p.device());
     const double line = fm.height();
-    const double top = rect.top() + 1.5 * line + (legend.empty() ? 0 : 1.3 * line);
+    const LegendPlaces places = placeLegend(legendBand(rect, line), legend, fm);
+    const double top = rect.top() + 1.5 * line + places.rows * kLegendRow * line;
     Plot plot{QRectF(rect.left() + 4.5 * line, top, rect.width() - 5.5 * line, rect.bottom() - 2.8 * line - top),
               x.max, y.max};
     p.save();
@@ -152,14 +184,17 @@ Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const std:
     p.setPen(Qt::black);
     p.drawText(QRectF(rect.left(), rect.top(), rect.width(), line * 1.4), Qt::AlignHCenter | Qt::AlignVCenter, title);
     p.restore();
-    if (!legend.empty())
-        drawLegend(p, QRectF(rect.left() + 2 * line, rect.top() + 1.4 * line, rect.width() - 2 * line, 1.3 * line),
-                   legend);
+    drawLegend(p, places, legend);
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(plot.area);
+    // Every tick, and the labels that clear the one below them (a short plot shows fewer).
+    double lastLabel = 1e9;
     for (double value : roundTicks(y.percent ? 1.0 : y.max, !y.percent && !y.decimal)) {
         const QPointF a = plot.at(0, y.percent ? value * y.max : value);
         p.drawLine(a, a - QPointF(4, 0));
+        if (lastLabel - a.y() < line)
+            continue;
+        lastLabel = a.y();
         const QString label = y.percent  ? percentLabel(value)
                               : y.decimal ? QString::number(value, 'g', 3).replace(QLatin1Char('.'), QLatin1Char(','))
                                           : QString::number(qRound(value));
@@ -182,6 +217,58 @@ Plot framePlot(QPainter &p, const QRectF &rect, const QString &title, const std:
     return plot;
 }
 
+std::vector<LegendItem> trajectoriesLegend()
+{
+    return {{LegendItem::Faint, kHistory, QStringLiteral("une population")},
+            {LegendItem::Line, kFixed, QStringLiteral("moyenne")}};
+}
+
+std::vector<LegendItem> histogramLegend(const SummaryInput &in)
+{
+    std::vector<LegendItem> legend = {{LegendItem::Block, kLost, QStringLiteral("perdu")},
+                                      {LegendItem::Block, kPresent, QStringLiteral("encore présent")},
+                                      {LegendItem::Block, kFixed, QStringLiteral("fixé")}};
+    if (hasChain(in))
+        legend.push_back({LegendItem::Line, kChain, QStringLiteral("calculé (chaîne exacte)")});
+    return legend;
+}
+
+std::vector<LegendItem> sharesLegend(const SummaryInput &in)
+{
+    std::vector<LegendItem> legend = {{LegendItem::Line, kFixed, QStringLiteral("fixé")},
+                                      {LegendItem::Line, kLost, QStringLiteral("perdu")},
+                                      {LegendItem::Line, kPresent, QStringLiteral("encore présent")}};
+    if (hasChain(in))
+        legend.push_back({LegendItem::Dashed, kChain, QStringLiteral("calculé")});
+    return legend;
+}
+
+// The colour of the i-th quantity followed over the generations.
+QColor seriesColour(size_t i)
+{
+    static const QColor palette[] = {QColor(150, 40, 160), QColor(200, 110, 0), QColor(0, 130, 140),
+                                     QColor(120, 120, 0), QColor(30, 80, 200), QColor(200, 30, 30)};
+    return palette[i % std::size(palette)];
+}
+
+// Each quantity in its colour, "calculé" dashed when one has a calculated
+// series, then the reference levels dotted.
+std::vector<LegendItem> seriesLegend(const std::vector<SeriesGroup> &groups)
+{
+    std::vector<LegendItem> legend;
+    bool calculated = false;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        legend.push_back({LegendItem::Line, seriesColour(i), text(groups[i].name)});
+        calculated = calculated || !groups[i].calculated.empty();
+    }
+    if (calculated)
+        legend.push_back({LegendItem::Dashed, kChain, QStringLiteral("calculé")});
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].level)
+            legend.push_back({LegendItem::Dotted, seriesColour(i), text(groups[i].levelName)});
+    return legend;
+}
+
 void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
 {
     const DriftTrajectories &t = in.launch.trajectories;
@@ -197,8 +284,7 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, S
     // Everything but the line of the chosen generation, which alone moves.
     const auto histories = [&](QPainter &on) {
         const Plot plot = framePlot(on, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
-                                    {{LegendItem::Faint, kHistory, QStringLiteral("une population")},
-                                     {LegendItem::Line, kFixed, QStringLiteral("moyenne")}},
+                                    trajectoriesLegend(),
                                     {QStringLiteral("génération"), double(std::max(1, last))},
                                     {QStringLiteral("fréquence"), 1, true});
         on.save();
@@ -267,14 +353,9 @@ void drawHistogram(QPainter &p, const QRectF &rect, const SummaryInput &in)
     double tallest = 1;
     for (size_t b = 0; b < counts.size(); ++b)
         tallest = std::max({tallest, double(counts[b]), expected.empty() ? 0.0 : expected[b]});
-    std::vector<LegendItem> legend = {{LegendItem::Block, kLost, QStringLiteral("perdu")},
-                                      {LegendItem::Block, kPresent, QStringLiteral("encore présent")},
-                                      {LegendItem::Block, kFixed, QStringLiteral("fixé")}};
-    if (!expected.empty())
-        legend.push_back({LegendItem::Line, kChain, QStringLiteral("calculé (chaîne exacte)")});
     // The axis ends just above the tallest bar.
     const Plot plot = framePlot(p, rect, QStringLiteral("Répartition des populations à la génération %1").arg(in.generation),
-                                legend, {QStringLiteral("fréquence de %1").arg(alleleOf(in)), 1, false, false},
+                                histogramLegend(in), {QStringLiteral("fréquence de %1").arg(alleleOf(in)), 1, false, false},
                                 {QStringLiteral("populations"), tallest * 1.06});
     const double slot = plot.area.width() / double(bins + 2);
     for (size_t b = 0; b < counts.size(); ++b) {
@@ -311,12 +392,7 @@ void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
 {
     const DriftTrajectories &t = in.launch.trajectories;
     const int last = lastShownOf(in);
-    std::vector<LegendItem> legend = {{LegendItem::Line, kFixed, QStringLiteral("fixé")},
-                                      {LegendItem::Line, kLost, QStringLiteral("perdu")},
-                                      {LegendItem::Line, kPresent, QStringLiteral("encore présent")}};
-    if (hasChain(in))
-        legend.push_back({LegendItem::Dashed, kChain, QStringLiteral("calculé")});
-    const Plot plot = framePlot(p, rect, QStringLiteral("Part des populations au fil des générations"), legend,
+    const Plot plot = framePlot(p, rect, QStringLiteral("Part des populations au fil des générations"), sharesLegend(in),
                                 {QStringLiteral("génération"), double(std::max(1, last))},
                                 {QStringLiteral("part"), 1, true});
     p.save();
@@ -352,41 +428,23 @@ void drawShares(QPainter &p, const QRectF &rect, const SummaryInput &in)
     p.restore();
 }
 
-// The colour of the i-th quantity followed over the generations.
-QColor seriesColour(size_t i)
-{
-    static const QColor palette[] = {QColor(150, 40, 160), QColor(200, 110, 0), QColor(0, 130, 140),
-                                     QColor(120, 120, 0), QColor(30, 80, 200), QColor(200, 30, 30)};
-    return palette[i % std::size(palette)];
-}
-
 // Any number of quantities over the generations on one axis: each measured
 // in its colour, its calculated series dashed, its reference level dotted.
 void drawSeries(QPainter &p, const QRectF &rect, const SummaryInput &in, const std::vector<SeriesGroup> &groups)
 {
     const int last = lastShownOf(in);
     double top = 0;
-    bool calculated = false;
-    std::vector<LegendItem> legend;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const SeriesGroup &group = groups[i];
+    for (const SeriesGroup &group : groups) {
         for (const std::vector<double> *values : {&group.measured, &group.calculated})
             for (double v : *values)
                 if (!std::isnan(v))
                     top = std::max(top, v);
         if (group.level)
             top = std::max(top, *group.level);
-        calculated = calculated || !group.calculated.empty();
-        legend.push_back({LegendItem::Line, seriesColour(i), text(group.name)});
     }
-    if (calculated)
-        legend.push_back({LegendItem::Dashed, kChain, QStringLiteral("calculé")});
-    for (size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].level)
-            legend.push_back({LegendItem::Dotted, seriesColour(i), text(groups[i].levelName)});
     Axis y{QStringLiteral("valeur"), std::clamp(1.1 * top, 0.05, 1.0)};
     y.decimal = true;
-    const Plot plot = framePlot(p, rect, QStringLiteral("Au fil des générations"), legend,
+    const Plot plot = framePlot(p, rect, QStringLiteral("Au fil des générations"), seriesLegend(groups),
                                 {QStringLiteral("génération"), double(std::max(1, last))}, y);
     p.save();
     p.setClipRect(plot.area.adjusted(-2, -2, 2, 2));
@@ -520,7 +578,7 @@ QFont SummaryTableLayout::fontOf(Style style) const
         f.setBold(true);
     if (style == Style::Sentence) {
         f.setItalic(true);
-        f.setPixelSize(std::max(7, int(std::lround(font.pixelSize() * 0.86))));
+        f.setPixelSize(std::max(kSummarySentencePixels, int(std::lround(font.pixelSize() * 0.86))));
     }
     return f;
 }
@@ -534,7 +592,7 @@ SummaryTableLayout layoutSummaryTable(const SummaryTable &table, bool details, d
         layout.font.setPixelSize(12);
     for (;;) {
         const bool fits = layoutAt(table, details, width, layout, device) && layout.height <= maxHeight;
-        if (fits || layout.font.pixelSize() <= 8)
+        if (fits || layout.font.pixelSize() <= kSummaryTextPixels)
             return layout;
         layout.font.setPixelSize(layout.font.pixelSize() - 1);
     }
@@ -580,6 +638,81 @@ std::string summaryViewDescription(const SummaryInput &input)
     return series.empty() ? description : description + " " + series;
 }
 
+namespace {
+
+// Where the view puts its parts at a size.
+struct ViewPlaces {
+    QFont font;
+    QRectF trajectories, histogram, shares, series;  // series: empty without any
+    QRectF tableArea;
+    SummaryTableLayout table;
+};
+
+ViewPlaces placeView(QSize size, const SummaryTable &table, bool details, bool withSeries, QPaintDevice *device)
+{
+    ViewPlaces places;
+    // Following the view's size, but never wider than its width allows (a tall view that scrolls).
+    places.font.setPixelSize(std::max(kSummaryTextPixels, std::min(size.height() / 50, size.width() / 70)));
+    const double w = size.width() / 2.0, h = size.height();
+    const double tableWidth = w - 20, margin = 8;
+    // The table takes the height it needs, from half the view up to 60 %,
+    // the histogram above it. When it needs more at the smallest text (the
+    // details, mostly), it takes the whole right half and the histogram
+    // joins the plots down the left.
+    const double smallest = layoutSummaryTable(table, details, tableWidth, 0, places.font, device).height;
+    const bool tableAlone = smallest + 2 * margin > h * 0.6;
+    const double natural = layoutSummaryTable(table, details, tableWidth, 1e9, places.font, device).height;
+    const double bottom = tableAlone ? h : std::clamp(natural + 2 * margin, h / 2, h * 0.6);
+    const double top = h - bottom;
+    places.tableArea = QRectF(w + 10, top + margin, tableWidth, bottom - 2 * margin);
+    places.table = layoutSummaryTable(table, details, tableWidth, bottom - 2 * margin, places.font, device);
+    if (!tableAlone && !withSeries) {
+        places.trajectories = QRectF(0, 0, w, top);
+        places.histogram = QRectF(w, 0, w, top);
+        places.shares = QRectF(0, top, w, bottom);
+        return places;
+    }
+    // Down the left: histories, (histogram,) shares, (series).
+    std::vector<QRectF *> left = {&places.trajectories};
+    if (tableAlone)
+        left.push_back(&places.histogram);
+    else
+        places.histogram = QRectF(w, 0, w, top);
+    left.push_back(&places.shares);
+    if (withSeries)
+        left.push_back(&places.series);
+    const double band = h / double(left.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        *left[i] = QRectF(0, band * double(i), w, band);
+    return places;
+}
+
+} // namespace
+
+SummaryViewLayout summaryViewLayout(QSize size, const SummaryInput &input, QPaintDevice *device)
+{
+    const std::vector<SeriesGroup> &series = summarySeriesOf(input);
+    const ViewPlaces places = placeView(size, summaryTableOf(input), input.details, !series.empty(), device);
+    SummaryViewLayout layout{{}, places.font, places.tableArea, places.table};
+    const QFontMetricsF fm(places.font, device);
+    const auto plot = [&](const QRectF &rect, const std::vector<LegendItem> &legend) {
+        layout.plots.push_back({rect, placeLegend(legendBand(rect, fm.height()), legend, fm).items});
+    };
+    plot(places.trajectories, trajectoriesLegend());
+    plot(places.histogram, histogramLegend(input));
+    plot(places.shares, sharesLegend(input));
+    if (!series.empty())
+        plot(places.series, seriesLegend(series));
+    return layout;
+}
+
+double summaryMinimumHeight(int width, const SummaryInput &input, QPaintDevice *device)
+{
+    QFont font;
+    font.setPixelSize(kSummaryTextPixels);
+    return layoutSummaryTable(summaryTableOf(input), input.details, width / 2.0 - 20, 0, font, device).height + 16;
+}
+
 QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
                                    const std::function<QRectF(QPainter &)> &panel)
 {
@@ -611,31 +744,16 @@ QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const 
 void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input, SummaryHistoriesCache *histories)
 {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(11, size.height() / 50));
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const double w = size.width() / 2.0, h = size.height();
-    // The table takes the height it needs, from half the view up to 60 %.
-    const double tableWidth = w - 20, margin = 8;
-    const SummaryTable &table = summaryTableOf(input);
-    const double natural = layoutSummaryTable(table, input.details, tableWidth, 1e9, font, painter.device()).height;
-    const double bottom = std::clamp(natural + 2 * margin, h / 2, h * 0.6);
-    const double top = h - bottom;
-    // With series, three plots down the left: histories, shares, series.
     const std::vector<SeriesGroup> &series = summarySeriesOf(input);
-    const double band = series.empty() ? top : h / 3;
-    drawTrajectories(painter, QRectF(0, 0, w, band), input, histories);
-    drawHistogram(painter, QRectF(w, 0, w, top), input);
-    if (series.empty()) {
-        drawShares(painter, QRectF(0, top, w, bottom), input);
-    } else {
-        drawShares(painter, QRectF(0, band, w, band), input);
-        drawSeries(painter, QRectF(0, 2 * band, w, band), input, series);
-    }
-    const SummaryTableLayout layout =
-        layoutSummaryTable(table, input.details, tableWidth, bottom - 2 * margin, font, painter.device());
-    drawTable(painter, QRectF(w + 10, top + margin, tableWidth, bottom - 2 * margin), layout);
+    const ViewPlaces places = placeView(size, summaryTableOf(input), input.details, !series.empty(), painter.device());
+    painter.setFont(places.font);
+    painter.setPen(Qt::black);
+    drawTrajectories(painter, places.trajectories, input, histories);
+    drawHistogram(painter, places.histogram, input);
+    drawShares(painter, places.shares, input);
+    if (!series.empty())
+        drawSeries(painter, places.series, input, series);
+    drawTable(painter, places.tableArea, places.table);
 }
 
 QImage summaryImage(const SummaryInput &input)

@@ -82,11 +82,34 @@ struct SummaryTableLayout {
     double height = 0;          // of everything laid out
     QFont fontOf(Style style) const;
 };
-// Lays the table out `width` wide in `font`, shrinking the font (down to 8
-// pixels) until it fits `maxHeight`; texts wrap, never cut. Metrics are
-// those of `device`.
+// The smallest text the view draws, in pixels: the table's cells and the
+// legends, and the table's explanations.
+inline constexpr int kSummaryTextPixels = 11;
+inline constexpr int kSummarySentencePixels = 10;
+
+// Lays the table out `width` wide in `font`, shrinking the font (down to
+// kSummaryTextPixels) until it fits `maxHeight`; texts wrap, never cut.
+// Metrics are those of `device`.
 SummaryTableLayout layoutSummaryTable(const SummaryTable &table, bool details, double width, double maxHeight,
                                       const QFont &font, QPaintDevice *device);
+
+// Where the view puts its parts at a size: each plot's rectangle with its
+// legend's items (a mark and its text each), and the table's area and layout.
+struct SummaryViewLayout {
+    struct Plot {
+        QRectF rect;
+        std::vector<QRectF> legend;
+    };
+    std::vector<Plot> plots;  // histories, histogram, shares, then the series when there are any
+    QFont font;               // of the plots' texts and legends
+    QRectF tableArea;
+    SummaryTableLayout table;
+};
+SummaryViewLayout summaryViewLayout(QSize size, const SummaryInput &input, QPaintDevice *device);
+
+// The least height the view needs, `width` wide, for its table to fit whole
+// at the smallest text, alone in the right half.
+double summaryMinimumHeight(int width, const SummaryInput &input, QPaintDevice *device);
 
 // The size the view is laid out at when saved or copied, in logical pixels.
 inline constexpr QSize kSummarySize(1000, 700);

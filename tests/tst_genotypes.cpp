@@ -6,6 +6,7 @@
 #include "graphexport.h"
 #include "hardyweinbergwindow.h"
 #include "memorypanel.h"
+#include "namedcolors.h"
 #include "printedgraph.h"
 #include "recordingdialogs.h"
 #include "scenariofile.h"
@@ -72,6 +73,25 @@ int genotypePixels(const QImage &image)
     return count;
 }
 
+// The colours in column x of `image` between rows `top` and `bottom`.
+QSet<QRgb> coloursIn(const QImage &image, int x, int top, int bottom)
+{
+    QSet<QRgb> found;
+    for (int y = top; y < bottom; ++y)
+        found.insert(image.pixel(x, y) | 0xff000000u);
+    return found;
+}
+
+// The rightmost column holding a pixel of `colour` in rows top..bottom; -1 if none.
+int rightmost(const QImage &image, const QColor &colour, int top, int bottom)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = top; y < bottom; ++y)
+            if (image.pixel(x, y) == colour.rgb())
+                return x;
+    return -1;
+}
+
 bool near(double a, double b)
 {
     return std::abs(a - b) <= 1e-12 * std::max(1.0, std::abs(b));
@@ -98,6 +118,8 @@ private slots:
     void blankGenotypeFieldsChangeNothing();
     void viewOnlyRepaints();
     void viewOnEveryOutput();
+    void coincidingLinesStayApart_data();
+    void coincidingLinesStayApart();
     void driftViewShowsItsIndividuals();
     void scenarioFileTicksTheView();
     void testWindowRefusesBadCounts_data();
@@ -298,6 +320,44 @@ void GenotypesTest::viewOnEveryOutput()
     // Emptying the memory leaves nothing to show.
     s.window.Effacerlescourbesmmorises1Click();
     QVERIFY(s.window.genotypeLayer().empty());
+}
+
+void GenotypesTest::coincidingLinesStayApart_data()
+{
+    QTest::addColumn<bool>("thick");
+    QTest::newRow("thin line") << false;
+    QTest::newRow("thick line") << true;
+}
+
+// The Hardy–Weinberg lesson: half A//A, half a//a at generation 0, then p²,
+// 2pq, q² at p = 0.5, so that A//A's line and a//a's coincide at 25 %, and
+// the allele's curve and A//a's at 50 %. Between two ticks, each still shows
+// its colour; the legend names the allele's curve, and the axis' caption
+// the genotypes.
+void GenotypesTest::coincidingLinesStayApart()
+{
+    QFETCH(bool, thick);
+    Selection s;
+    s.controls.values.insert({{"nbgen", "10"}, {"d0", "0.5"}, {"h0", "0"}, {"r0", "0.5"}});
+    s.controls.values[QStringLiteral("f0")] = QString();
+    s.window.raitpais1->setChecked(thick);
+    s.window.affichecourbeClick();
+    const QImage without = s.window.DXGraph->presentedImage().convertToFormat(QImage::Format_RGB32);
+    s.window.Genotypes1Click();
+    const QImage image = s.window.DXGraph->presentedImage().convertToFormat(QImage::Format_RGB32);
+    // Generation 5.5 of 10, below the legend.
+    const int x = 50 + (image.width() - 100) * 55 / 100;
+    const QSet<QRgb> column = coloursIn(image, x, image.height() * 2 / 5, image.height());
+    for (const QColor &c : {kGenotypeColors[0], kGenotypeColors[1], kGenotypeColors[2], clRed})
+        QVERIFY2(column.contains(c.rgb()), qPrintable(c.name()));
+    // The allele's curve in red in the legend, above the curves.
+    int legendRed = 0;
+    for (int y = 0; y < image.height() / 3; ++y)
+        for (int xx = image.width() / 3; xx < image.width(); ++xx)
+            legendRed += image.pixel(xx, y) == clRed.rgb() ? 1 : 0;
+    QVERIFY(legendRed >= 10);
+    // "fréquence de l'allèle A et des génotypes" reaches further right than "fréquence de l'allèle A".
+    QVERIFY(rightmost(image, clOlive, 0, 20) > rightmost(without, clOlive, 0, 20) + 50);
 }
 
 void GenotypesTest::driftViewShowsItsIndividuals()

@@ -215,6 +215,8 @@ private slots:
     void optionalBoxSummaries();
     void fieldsHoldTheirLongestValues_data();
     void fieldsHoldTheirLongestValues();
+    void boxFieldsApartAt1024x768_data();
+    void boxFieldsApartAt1024x768();
     void textContrast_data();
     void textContrast();
     void textScrollsVisiblyAndByKeyboard_data();
@@ -1065,13 +1067,14 @@ void TestPanelHost::resultsScrollWhenTheyDoNotFit_data()
     // A quadrant of a 1024 x 768 screen, and of the same screen at a scale of 2.
     QTest::newRow("drift, a table") << "result_derive.qml" << QSize(512, 376) << table << false;
     QTest::newRow("selection") << "result.qml" << QSize(512, 376) << selection << false;
-    QTest::newRow("drift, every sentence") << "result_derive.qml" << QSize(512, 376) << many << true;
+    // At 1024 x 768 every line shows without scrolling, in a smaller type.
+    QTest::newRow("drift, every sentence") << "result_derive.qml" << QSize(512, 376) << many << false;
     QTest::newRow("drift, every sentence, scale 2") << "result_derive.qml" << QSize(256, 188) << many << true;
 }
 
-// Lines taller together than the panel scroll, never overlap, and come into
-// view as the keyboard reaches them; lines that fit show no scroll bar and
-// fill the panel as they always did.
+// Lines taller together than the panel shrink, then scroll; they never
+// overlap, and come into view as the keyboard reaches them; lines that fit
+// show no scroll bar and fill the panel as they always did.
 void TestPanelHost::resultsScrollWhenTheyDoNotFit()
 {
     QFETCH(QString, file);
@@ -1086,11 +1089,14 @@ void TestPanelHost::resultsScrollWhenTheyDoNotFit()
     QVERIFY(bar);
     QQuickItem *view = findItems(panel.root(), [](QQuickItem *i) { return i->inherits("QQuickFlickable"); }).value(0);
     QVERIFY(view);
+    QQuickItem *column = view->property("contentItem").value<QQuickItem *>()->childItems().value(0);
+    QVERIFY(column);
+    // The lines laid out, and their type fitted.
+    QTest::qWait(300);
+    QTRY_COMPARE(column->implicitHeight() > view->height() + 1, scrolls);
     QTRY_COMPARE(bar->isVisible(), scrolls);
 
     // The lines in the order they are read, none over the next.
-    QQuickItem *column = view->property("contentItem").value<QQuickItem *>()->childItems().value(0);
-    QVERIFY(column);
     QList<QQuickItem *> lines;
     for (QQuickItem *item : column->childItems())
         if (item->isVisible() && item->height() > 0 && !item->inherits("QQuickRepeater"))
@@ -1101,6 +1107,9 @@ void TestPanelHost::resultsScrollWhenTheyDoNotFit()
                                 .arg(i).arg(lines[i]->y()).arg(i - 1).arg(lines[i - 1]->y() + lines[i - 1]->height())));
     if (!scrolls) {
         QCOMPARE(column->height(), view->height());
+        // Readable still: no text under 10 pixels.
+        for (QQuickItem *text : findItems(column, [](QQuickItem *i) { return i->inherits("QQuickText") && i->isVisible(); }))
+            QVERIFY2(text->property("font").value<QFont>().pixelSize() >= 10, qPrintable(text->property("text").toString()));
         return;
     }
     auto *handle = panel.root()->findChild<QQuickItem *>(QStringLiteral("resultScrollHandle"));
@@ -1200,6 +1209,73 @@ void TestPanelHost::fieldsHoldTheirLongestValues()
     QRectF first;
     QVERIFY(QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
     QCOMPARE(first.x(), 0.0);  // not scrolled: the first character at the left
+}
+
+void TestPanelHost::boxFieldsApartAt1024x768_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("box");  // the optional box shown, "" for the columns
+    QTest::addColumn<QSize>("size");
+    // A quadrant of a 1024 x 768 screen under its menu bar, and of the same screen at a scale of 2.
+    for (const QSize size : {QSize(512, 362), QSize(256, 181)}) {
+        const QByteArray scale = size.width() == 512 ? "" : ", scale 2";
+        QTest::addRow("controles%s", scale.constData()) << "controles.qml" << QString() << size;
+        QTest::addRow("controles, %s%s", "mutation", scale.constData()) << "controles.qml" << mutationBox << size;
+        QTest::addRow("controles_derive%s", scale.constData()) << "controles_derive.qml" << QString() << size;
+        QTest::addRow("controles_derive, %s%s", "selection", scale.constData())
+            << "controles_derive.qml" << selectionBox << size;
+        if (scale.isEmpty())
+            QTest::addRow("controles_derive, migration") << "controles_derive.qml" << migrationBox << size;
+        QTest::addRow("controles_derive, %s%s", "mating", scale.constData()) << "controles_derive.qml" << matingBox << size;
+    }
+}
+
+// Each field shown, its caption and its box, lies inside the panel, over no
+// other field's caption or box.
+void TestPanelHost::boxFieldsApartAt1024x768()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, box);
+    QFETCH(QSize, size);
+    ShownPanel panel(anim(file), size);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    if (panel.root()->property("extraTitle").toString() == box)
+        panel.root()->setProperty("extraOpen", true);
+    for (QQuickItem *more : moreBoxes(panel.root()))
+        more->setProperty("open", more->property("title").toString() == box);
+    QTest::qWait(300);
+    QCOMPARE(shownBox(panel.root()), box);
+    // Each field's parts: its caption (the lines it shows) and its text box.
+    QList<QList<QRectF>> parts;
+    for (QQuickItem *row : findItems(panel.root(), [](QQuickItem *i) {
+             return i->isVisible() && i->property("longestValue").isValid() && i->property("kind").isValid();
+         })) {
+        QList<QRectF> own;
+        for (QQuickItem *child : row->childItems()) {
+            if (!child->isVisible())
+                continue;
+            const bool caption = child->inherits("QQuickText");
+            const qreal height = caption ? child->property("contentHeight").toReal() : child->height();
+            const qreal top = caption ? child->height() / 2 - height / 2 : 0;
+            if (caption || child->inherits("QQuickTextInput"))
+                own << child->mapRectToScene(QRectF(0, top, child->width(), height));
+        }
+        QCOMPARE(own.size(), 2);
+        parts << own;
+    }
+    QVERIFY(parts.size() >= 2);
+    const QRectF panelRect(QPointF(0, 0), QSizeF(size));
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (const QRectF &part : parts[i]) {
+            QVERIFY2(panelRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(part),
+                     qPrintable(QStringLiteral("field %1 reaches %2").arg(i).arg(part.bottom())));
+            for (qsizetype j = 0; j < i; ++j)
+                for (const QRectF &other : parts[j])
+                    QVERIFY2(!part.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other),
+                             qPrintable(QStringLiteral("field %1 (%2..%3) over field %4 (%5..%6)")
+                                            .arg(i).arg(part.top()).arg(part.bottom())
+                                            .arg(j).arg(other.top()).arg(other.bottom())));
+        }
 }
 
 void TestPanelHost::textContrast_data()

@@ -111,6 +111,25 @@ LaunchHistory seriesLaunch(const QString &kind)
     return exchangingLaunch(run, 100, 60, 2026);
 }
 
+// Islands whose individuals are also inbred: the islands' histories with,
+// from generation 1, genotypes at F = 0.3 (p² + Fpq, 2pq(1 − F), q² + Fpq of
+// 50 individuals), the series' most crowded legend.
+LaunchHistory inbredIslands()
+{
+    const LaunchHistory islands = seriesLaunch(QStringLiteral("islands"));
+    const DriftTrajectories &t = islands.trajectories;
+    LaunchHistory launch{islands.run, DriftTrajectories(t.populations(), t.generations(), true)};
+    launch.run.consang = 0.3;
+    for (int i = 0; i < t.populations(); ++i)
+        for (int g = 0; g <= t.generations(); ++g) {
+            const double p = t.at(i, g), q = 1 - p, n = launch.run.effectif;
+            const int64_t aa = g == 0 ? 0 : std::llround(n * (p * p + 0.3 * p * q));
+            const int64_t bb = g == 0 ? 0 : std::llround(n * (q * q + 0.3 * p * q));
+            launch.trajectories.setRecord(i, g, {p, {aa, g == 0 ? 0 : int64_t(n) - aa - bb, bb}});
+        }
+    return launch;
+}
+
 // The launch with its theory, as a launch keeps it for the views.
 std::shared_ptr<const LaunchHistory> withTheory(LaunchHistory launch)
 {
@@ -154,6 +173,9 @@ private slots:
     void seriesBesideTheTable_data();
     void seriesBesideTheTable();
     void windowDescribesTheSeries();
+    void readableAt1024x768_data();
+    void readableAt1024x768();
+    void windowOnItsScreen();
     void windowDrawsTheTheoryItIsGiven();
     void keptHistoriesDrawAsAfresh();
 };
@@ -566,26 +588,25 @@ void SummaryTest::everyTextWhole_data()
 {
     QTest::addColumn<bool>("selection");
     QTest::addColumn<bool>("details");
-    QTest::addColumn<QSizeF>("area");  // the table's share of the view
-    QTest::addColumn<int>("pixels");   // the view's font
-    QTest::addColumn<bool>("fits");    // expected to fit that height
+    QTest::addColumn<QSize>("size");        // the view's
+    QTest::addColumn<bool>("fits");         // expected to fit its area
     QTest::addColumn<QString>("exchange");  // empty, or a seriesLaunch
+    const QSize smallest(600, 420);         // the window's smallest view
     for (bool selection : {false, true})
         for (bool details : {false, true}) {
             const char *forces = selection ? "selection" : "neutral";
             const char *shown = details ? "details" : "plain";
-            QTest::addRow("saved, %s, %s", forces, shown) << selection << details << QSizeF(480, 420 - 16) << 14 << true
-                                                          << QString();
+            QTest::addRow("saved, %s, %s", forces, shown) << selection << details << kSummarySize << true << QString();
             QTest::addRow("smallest window, %s, %s", forces, shown)
-                << selection << details << QSizeF(280, 252 - 16) << 11 << !details << QString();
+                << selection << details << smallest << !details << QString();
         }
     for (const char *exchange : {"islands", "mainland", "bottleneck"})
         for (bool details : {false, true}) {
             const char *shown = details ? "details" : "plain";
-            QTest::addRow("saved, %s, %s", exchange, shown) << false << details << QSizeF(480, 420 - 16) << 14 << true
+            QTest::addRow("saved, %s, %s", exchange, shown) << false << details << kSummarySize << true
                                                             << QString::fromLatin1(exchange);
             QTest::addRow("smallest window, %s, %s", exchange, shown)
-                << false << details << QSizeF(280, 252 - 16) << 11 << !details << QString::fromLatin1(exchange);
+                << false << details << smallest << !details << QString::fromLatin1(exchange);
         }
 }
 
@@ -595,33 +616,28 @@ void SummaryTest::everyTextWhole()
     // boxes inside the table's area: the saved image never cuts a word.
     QFETCH(bool, selection);
     QFETCH(bool, details);
-    QFETCH(QSizeF, area);
-    QFETCH(int, pixels);
+    QFETCH(QSize, size);
     QFETCH(bool, fits);
     QFETCH(QString, exchange);
-    const LaunchHistory launch = exchange.isEmpty()
-                                     ? replayedLaunch(107, 19, 16, 0.5, Forces{selection ? 1.2 : 1, selection ? 1.1 : 1, 1, 0, 0}, 7)
-                                     : seriesLaunch(exchange);
-    const int last = launch.trajectories.generations();
-    const ChainDistributions chain = chainDistributions(launch.run, last);
-    const SummaryTable table = summaryTable(
-        {launch, last, &chain,
-         exchange.isEmpty() ? std::optional(FixationOutlook{0.5, !selection}) : statedFixation(launch.run)});
+    const auto launch = withTheory(
+        exchange.isEmpty() ? replayedLaunch(107, 19, 16, 0.5, Forces{selection ? 1.2 : 1, selection ? 1.1 : 1, 1, 0, 0}, 7)
+                           : seriesLaunch(exchange));
+    const SummaryInput input{*launch, launch->trajectories.generations(), details};
     QImage device(10, 10, QImage::Format_RGB32);
-    QFont font;
-    font.setPixelSize(pixels);
-    const SummaryTableLayout layout = layoutSummaryTable(table, details, area.width(), area.height(), font, &device);
+    const SummaryViewLayout view = summaryViewLayout(size, input, &device);
+    const SummaryTableLayout &layout = view.table;
     if (fits)
-        QVERIFY2(layout.height <= area.height(), qPrintable(QString::number(layout.height)));
+        QVERIFY2(layout.height <= view.tableArea.height(), qPrintable(QString::number(layout.height)));
     int shown = 0;
     for (const SummaryTableLayout::Text &t : layout.texts) {
         const QFontMetricsF fm(layout.fontOf(t.style), &device);
         const QRectF needed = fm.boundingRect(t.rect, t.flags, t.text);
         QVERIFY2(t.rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(needed),
                  qPrintable(QStringLiteral("%1: needs %2 wide, has %3").arg(t.text).arg(needed.width()).arg(t.rect.width())));
-        QVERIFY2(t.rect.left() >= 0 && t.rect.right() <= area.width() + 0.5, qPrintable(t.text));
+        QVERIFY2(t.rect.left() >= 0 && t.rect.right() <= view.tableArea.width() + 0.5, qPrintable(t.text));
         shown += t.style == SummaryTableLayout::Style::Cell ? 1 : 0;
     }
+    const SummaryTable &table = summaryTableOf(input);
     size_t rows = 0;
     for (const SummaryRow &row : table.rows)
         rows += !row.expert || details;
@@ -825,6 +841,80 @@ void SummaryTest::keptHistoriesDrawAsAfresh()
                 const QImage afresh = paint(size, ratio, generation, details, nullptr);
                 QCOMPARE(paint(size, ratio, generation, details, &kept), afresh);
             }
+}
+
+void SummaryTest::readableAt1024x768_data()
+{
+    QTest::addColumn<QString>("launch");
+    QTest::addColumn<bool>("details");
+    for (const char *kind : {"none", "islands", "mainland", "bottleneck", "inbred islands"})
+        for (bool details : {false, true})
+            QTest::addRow("%s, %s", kind, details ? "details" : "plain") << QString::fromLatin1(kind) << details;
+}
+
+// In the window as a 1024 x 768 screen shows it, every text of the view is
+// readable and whole: the table's cells at 11 pixels or more and its
+// explanations at 10, every line inside the table's area; each legend's
+// items inside their plot, none over another, at the plots' size.
+void SummaryTest::readableAt1024x768()
+{
+    QFETCH(QString, launch);
+    QFETCH(bool, details);
+    const auto history = withTheory(launch == QLatin1String("inbred islands") ? inbredIslands() : seriesLaunch(launch));
+    RecordingDialogs dialogs;
+    SummaryWindow window(history, &dialogs);
+    window.setDetails(details);
+    window.show();
+    QVERIFY(window.width() <= 1024 && window.height() <= 768 - 30);
+    QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
+    QVERIFY(view);
+    const SummaryInput input{*history, 60, details};
+    const SummaryViewLayout layout = summaryViewLayout(view->size(), input, view);
+
+    QVERIFY(layout.font.pixelSize() >= kSummaryTextPixels);
+    QVERIFY2(layout.table.font.pixelSize() >= 11, qPrintable(QString::number(layout.table.font.pixelSize())));
+    QVERIFY(layout.table.fontOf(SummaryTableLayout::Style::Sentence).pixelSize() >= 10);
+    QVERIFY2(layout.table.height <= layout.tableArea.height(),
+             qPrintable(QStringLiteral("%1 px of table in %2").arg(layout.table.height).arg(layout.tableArea.height())));
+    QVERIFY(QRectF(view->rect()).contains(layout.tableArea));
+
+    QCOMPARE(layout.plots.size(), size_t(launch == QLatin1String("none") ? 3 : 4));
+    for (const SummaryViewLayout::Plot &plot : layout.plots) {
+        QVERIFY(QRectF(view->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(plot.rect));
+        for (size_t i = 0; i < plot.legend.size(); ++i) {
+            QVERIFY2(plot.rect.contains(plot.legend[i]),
+                     qPrintable(QStringLiteral("legend item %1 at %2..%3 of a plot %4..%5")
+                                    .arg(i).arg(plot.legend[i].left()).arg(plot.legend[i].right())
+                                    .arg(plot.rect.left()).arg(plot.rect.right())));
+            for (size_t j = 0; j < i; ++j)
+                QVERIFY(!plot.legend[i].intersects(plot.legend[j]));
+        }
+    }
+}
+
+// The window lies on its screen, even a 1024 x 768 one at a 200 % scale
+// (512 x 384): the view then keeps its smallest size and scrolls.
+void SummaryTest::windowOnItsScreen()
+{
+    const auto launch = withTheory(seriesLaunch(QStringLiteral("islands")));
+    RecordingDialogs dialogs;
+    QWidget parent;
+    parent.show();
+    SummaryWindow window(launch, &dialogs, &parent);
+    window.show();
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY2(available.contains(window.geometry()),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(window.width()).arg(window.height())
+                            .arg(available.width()).arg(available.height())));
+    QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
+    QVERIFY(view->width() >= view->minimumWidth() && view->height() >= view->minimumHeight());
+    // With the details, the view grows until its table fits whole.
+    window.setDetails(true);
+    QTRY_VERIFY(view->height() >= view->minimumHeight());
+    const SummaryInput input{*launch, 60, true};
+    const SummaryViewLayout layout = summaryViewLayout(view->size(), input, view);
+    QVERIFY2(layout.table.height <= layout.tableArea.height(),
+             qPrintable(QStringLiteral("%1 px of table in %2").arg(layout.table.height).arg(layout.tableArea.height())));
 }
 
 QTEST_MAIN(SummaryTest)

@@ -46,7 +46,7 @@ void SimulationWindow::effacerecranClick()
     if (!DXGraph->CanDraw())
         return;
     readAlleleNames();
-    drawScreenFrame(*DXGraph, screenGeometry(), nbgen, screenOptions(), nomall1);
+    drawScreenFrame(*DXGraph, screenGeometry(), nbgen, screenOptions(), nomall1, drawsGenotypes(genotypeLayer(), nbgen));
 }
 
 void SimulationWindow::repaintGraph()
@@ -106,6 +106,7 @@ GenotypeLayer SimulationWindow::genotypeLayer() const
     const std::array<std::string, 3> names = genotypeNames(newest->nomall1, newest->nomall2);
     for (size_t i = 0; i < 3; ++i)
         layer.names[i] = QString::fromStdString(names[i]);
+    layer.allele = QString::fromStdString(newest->nomall1);
     return layer;
 }
 

@@ -13,8 +13,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,9 +40,17 @@ public:
         static const bool installed = (QAccessible::installFactory(summaryViewRole), true);
         Q_UNUSED(installed);
         setObjectName(QStringLiteral("BilanVue"));
-        setMinimumSize(600, 420);
+        setMinimumSize(kSmallest);
         // Reached with Tab, so that a screen reader reads its description.
         setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // Tall enough for the table to fit whole at its smallest text; the
+    // window scrolls the view when it is taller than the window.
+    void refit()
+    {
+        const double needed = summaryMinimumHeight(width(), owner_->input(), this);
+        setMinimumHeight(std::max(kSmallest.height(), int(std::ceil(needed))));
     }
 
 protected:
@@ -46,8 +59,14 @@ protected:
         QPainter painter(this);
         drawPopulationSummary(painter, size(), owner_->input(), &histories_);
     }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        refit();
+    }
 
 private:
+    static constexpr QSize kSmallest{600, 420};
     SummaryWindow *owner_;
     SummaryHistoriesCache histories_;
 };
@@ -84,17 +103,33 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, Dialog
     controls->addWidget(new QLabel(QStringLiteral("Répartition à la génération :"), this));
     controls->addWidget(slider_, 1);
     controls->addWidget(label_);
-    controls->addSpacing(12);
-    controls->addWidget(detailsButton_);
-    controls->addWidget(save);
-    controls->addWidget(copy);
-    controls->addWidget(close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(detailsButton_);
+    buttons->addWidget(save);
+    buttons->addWidget(copy);
+    buttons->addWidget(close);
+    // On a screen too small for it (1024 x 768 at a 200 % scale), the window
+    // fits the screen: the buttons go under the slider, and the view, kept at
+    // its smallest readable size, scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(view_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(view_, 1);
+    layout->addWidget(scroll, 1);
     layout->addLayout(controls);
+    const QScreen *shown = parent ? parent->screen() : screen();
+    if (shown && shown->availableGeometry().width() < 980) {
+        layout->addLayout(buttons);
+    } else {
+        controls->addSpacing(12);
+        controls->addLayout(buttons);
+    }
     slider_->setValue(lastShown_);
     setGeneration(lastShown_);
     resize(980, 680);
+    fitOnScreen(*this, parent);
 }
 
 SummaryInput SummaryWindow::input() const
@@ -109,6 +144,7 @@ void SummaryWindow::setGeneration(int generation)
         slider_->setValue(generation_);
     label_->setText(QString::number(generation_));
     describe();
+    view_->refit();
     view_->update();
 }
 
@@ -118,6 +154,7 @@ void SummaryWindow::setDetails(bool shown)
     if (detailsButton_->isChecked() != shown)
         detailsButton_->setChecked(shown);
     describe();
+    view_->refit();
     view_->update();
 }
 
