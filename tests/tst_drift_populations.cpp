@@ -427,7 +427,10 @@ void TestDriftPopulations::afterStepStopsTheSteps()
     // Stopped after step 4: five steps done, nothing of the sixth begun.
     std::atomic<int> latest{-1};
     const StepWork work = [&latest](int step, int, ItemCommit &commit) {
-        latest = std::max(latest.load(), step);
+        // One atomic maximum: a load then a store could put back an older step.
+        int seen = latest.load();
+        while (seen < step && !latest.compare_exchange_weak(seen, step)) {
+        }
         commit([] {});
     };
     QCOMPARE(runInSteps(20, 100, 2, work, [](int step) { return step != 4; }), 5);
