@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "conversions.h"
 #include "datafolder.h"
 
 #include <QDir>
@@ -57,12 +58,31 @@ QString panelFolderProblem(const QString &folder, const QString &currentDir)
     const QString chosen = dataFolderFor(folder, currentDir, QString());
     if (holdsPanels(chosen))
         return QString();
-    const QString shown = QDir::toNativeSeparators(QDir(currentDir).absoluteFilePath(folder));
-    if (!QFileInfo(shown).isDir())
+    const QString absolute = QDir(currentDir).absoluteFilePath(folder);
+    const QString shown = elidedPath(absolute);
+    if (!QFileInfo(absolute).isDir())
         return QStringLiteral("le dossier « %1 » donné à --panels n'existe pas").arg(shown);
     return QStringLiteral("le dossier « %1 » donné à --panels ne contient pas les panneaux de Bralune "
                           "(anims/controles.qml, anims/controles_derive.qml…)")
         .arg(shown);
+}
+
+QString panelsProblem(const QString &option, const QString &currentDir, const QString &programDir)
+{
+    if (!option.isEmpty())
+        return panelFolderProblem(option, currentDir);
+    if (holdsPanels(dataFolderFor(QString(), currentDir, programDir)))
+        return QString();
+    const auto anims = [](const QString &folder) { return elidedPath(QDir(folder).filePath(QStringLiteral("anims"))); };
+    const QString installed = installedDataFolder(programDir);
+    const QString where = QDir::cleanPath(currentDir) == installed
+        ? QStringLiteral("pas dans « %1 »").arg(anims(installed))
+        : QStringLiteral("ni dans « %1 », sous le dossier courant, ni dans « %2 », installé avec le programme")
+              .arg(anims(currentDir), anims(installed));
+    return QStringLiteral("les panneaux de Bralune (controles.qml, controles_derive.qml…) ne sont %1 ; "
+                          "lancez Bralune depuis le dossier qui contient anims/, donnez ce dossier à --panels "
+                          "ou réinstallez Bralune")
+        .arg(where);
 }
 
 QString versionText()

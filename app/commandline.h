@@ -22,6 +22,12 @@ CommandLine parseCommandLine(const QStringList &arguments);
 // Relative folders are taken from currentDir.
 QString panelFolderProblem(const QString &folder, const QString &currentDir);
 
+// Why the panels cannot be found, in French, or empty: the folder given by
+// --panels (option, empty when none) as above; without it, when neither the
+// current directory nor the folder installed with the program (programDir
+// its folder) holds panels, the folders looked in.
+QString panelsProblem(const QString &option, const QString &currentDir, const QString &programDir);
+
 // "Bralune 1.0.0".
 QString versionText();
 // The short French usage printed by --help; installedFolder is where the

@@ -6,6 +6,7 @@
 #include "qtfrench.h"
 #include "quitsignals.h"
 #include "scenariosession.h"
+#include "startproblem.h"
 #include "ulanceur.h"
 
 #include <QApplication>
@@ -52,14 +53,22 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     CommandLine line = parseCommandLine(arguments);
-    // A folder without panels would open windows of empty quadrants and
-    // unreadable errors: said at once, like a mistyped option.
-    if (line.error.isEmpty() && !line.help && !line.version && !line.panels.isEmpty())
-        line.error = panelFolderProblem(line.panels, QDir::currentPath());
+    // No panels, whether in the folder given or in any folder looked in, would
+    // open windows of empty quadrants and unreadable errors: said at once, like
+    // a mistyped option.
+    if (line.error.isEmpty() && !line.help && !line.version)
+        line.error = panelsProblem(line.panels, QDir::currentPath(), programFolder(argv[0]));
     if (!line.error.isEmpty() || line.help || line.version)
         answerInParentConsole();
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "bralune : %s\nEssayez « bralune --help ».\n", qPrintable(line.error));
+        // Started from a desktop shortcut, nobody reads stderr.
+        if (startBoxCanBeSeen(arguments)) {
+            QApplication application(argc, argv);
+            installQtFrench(application);
+            BoxDialogs dialogs;
+            reportStartProblem(dialogs, line.error);
+        }
         return 2;
     }
     if (line.help || line.version) {

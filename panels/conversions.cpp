@@ -1,5 +1,7 @@
 #include "conversions.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -70,6 +72,15 @@ QString elidedText(const QString &text, qsizetype longest)
     if (text[kept - 1].isHighSurrogate())
         --kept;  // never half a character
     return text.left(kept) + QChar(0x2026);
+}
+
+QString elidedPath(const QString &path)
+{
+    constexpr qsizetype kLongest = 90;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() <= kLongest)
+        return shown;
+    return elidedText(shown, kLongest / 2) + shown.right(kLongest / 2);
 }
 
 int StrToInt(const QString &text)

@@ -22,6 +22,11 @@ private:
 // them "…" (never half a character), so that no box outgrows the screen.
 QString elidedText(const QString &text, qsizetype longest);
 
+// A file or folder as a message names it: native separators, and past 90
+// characters its start and its end (the file name, which says the most)
+// around "…", so that a box stays within a 1024-pixel screen.
+QString elidedPath(const QString &path);
+
 // Converts a panel text to a 32-bit integer: optional sign and decimal digits.
 // Blanks around the number are accepted (a pupil often leaves a trailing
 // space); anything else, or a value outside 32 bits, raises EConvertError.

@@ -59,6 +59,9 @@ QmlPanelHost::QmlPanelHost(QWidget *parent)
     : Panel(parent)
 {
     area_ = new QWidget(parent);
+    // Filled with the quadrant's colour, so that a message in the panel's
+    // place is not written over the quadrant's own caption.
+    area_->setAutoFillBackground(true);
     stack_ = new QStackedLayout(area_);
     stack_->setContentsMargins(0, 0, 0, 0);
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -185,6 +186,7 @@ private slots:
     void reloadFromOwnCommand();
     void unusableDocument_data();
     void unusableDocument();
+    void messageHidesTheQuadrantCaption();
     void reloadResetsValues();
     void reloadReadsEditedDocument();
     void nativePluginsRefused_data();
@@ -406,6 +408,33 @@ void TestPanelHost::unusableDocument()
     host.Movie(fixture("panel_basic.qml"));
     QVERIFY(host.errorText().isEmpty());
     QCOMPARE(host.GetVariable("nomall1"), QString("A"));
+}
+
+// A quadrant that writes its caption over its whole area, as a stand-in for
+// the window's captioned quadrants.
+class CaptionedQuadrant : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+// The message of a missing panel is not written over the quadrant's caption:
+// the panel's area is filled with the quadrant's colour.
+void TestPanelHost::messageHidesTheQuadrantCaption()
+{
+    CaptionedQuadrant quadrant;
+    QPalette teal = quadrant.palette();
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    quadrant.setPalette(teal);
+    quadrant.resize(400, 200);
+    QmlPanelHost host(&quadrant);
+    host.widget()->setGeometry(0, 0, 400, 200);
+    host.Movie(fixture("absent.qml"));
+    const QImage shot = quadrant.grab().toImage();
+    QCOMPARE(shot.pixelColor(2, 2), QColor(0, 128, 128));
+    QCOMPARE(shot.pixelColor(397, 197), QColor(0, 128, 128));
 }
 
 void TestPanelHost::reloadResetsValues()

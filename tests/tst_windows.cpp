@@ -407,8 +407,10 @@ void WindowsTest::missingPanelLeavesWindowUsable()
     w.principale.repertoire = QStringLiteral(BRALUNE_TEST_DIR "/fixtures/nowhere");
     Windows::activate(w.principale);
     QVERIFY(w.principale.FlashBut->errorText().contains(QStringLiteral("controles.qml")));
-    // Its variables read as empty text: the reset reports one conversion error.
-    QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.errors, QStringList{QStringLiteral("'' is not a valid integer value")}, 1000);
+    // Its variables read as empty text: the reset reports, once, the panel's
+    // own French message naming the file rather than the conversion error.
+    QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.errors, QStringList{w.principale.FlashBut->errorText()}, 1000);
+    QVERIFY(w.dialogs.errors[0].startsWith(QStringLiteral("Panneau introuvable : ")));
     QTest::qWait(500);
     QCOMPARE(w.dialogs.errors.size(), 1);
 }

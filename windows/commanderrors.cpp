@@ -5,9 +5,17 @@
 
 #include <QScopedValueRollback>
 
-CommandErrors::CommandErrors(QWidget *window, Dialogs *dialogs, std::function<bool()> resetPending)
-    : window_(window), dialogs_(dialogs), resetPending_(std::move(resetPending))
+CommandErrors::CommandErrors(QWidget *window, Dialogs *dialogs, std::function<bool()> resetPending,
+                             std::function<QString()> unreadablePanel)
+    : window_(window), dialogs_(dialogs), resetPending_(std::move(resetPending)),
+      unreadablePanel_(std::move(unreadablePanel))
 {
+}
+
+QString CommandErrors::explained(const QString &conversionError) const
+{
+    const QString reason = unreadablePanel_ ? unreadablePanel_() : QString();
+    return reason.isEmpty() ? conversionError : reason;
 }
 
 void CommandErrors::guarded(const std::function<void()> &command)
@@ -15,7 +23,7 @@ void CommandErrors::guarded(const std::function<void()> &command)
     try {
         command();
     } catch (const EConvertError &e) {
-        report(e.message());
+        report(explained(e.message()));
     }
 }
 
@@ -39,8 +47,9 @@ bool CommandErrors::tryReset(const std::function<void()> &reset)
         return true;
     } catch (const EConvertError &e) {
         // Reported again only when it changes or once a reset has succeeded.
-        if (e.message() != lastResetError_)
-            report(e.message());
+        const QString message = explained(e.message());
+        if (message != lastResetError_)
+            report(message);
         return false;
     }
 }

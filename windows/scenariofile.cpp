@@ -482,10 +482,5 @@ QString elidedForMessage(const QString &text)
 
 QString scenarioRefusedMessage(const QString &path, const QString &problem)
 {
-    // The start of the path and its file name, which says the most.
-    constexpr qsizetype kLongestPath = 90;
-    QString shown = QDir::toNativeSeparators(path);
-    if (shown.size() > kLongestPath)
-        shown = elidedText(shown, kLongestPath / 2) + shown.right(kLongestPath / 2);
-    return QStringLiteral("Le scénario « %1 » n'a pas pu être ouvert : %2").arg(shown, problem);
+    return QStringLiteral("Le scénario « %1 » n'a pas pu être ouvert : %2").arg(elidedPath(path), problem);
 }

@@ -3,6 +3,7 @@
 #include "panelscenario.h"
 
 #include "commanderrors.h"
+#include "conversions.h"
 #include "datafolder.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
@@ -16,6 +17,7 @@
 #include "windowaccess.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QLayout>
 #include <QScreen>
@@ -67,7 +69,13 @@ SimulationWindow::SimulationWindow(const WindowContext &context, const MovieFile
 
     if (!context_.lastSaveFolder)
         context_.lastSaveFolder = std::make_shared<QString>();
-    errors_ = std::make_unique<CommandErrors>(this, context_.dialogs, [this] { return store.raz; });
+    errors_ = std::make_unique<CommandErrors>(this, context_.dialogs, [this] { return store.raz; }, [this] {
+        // The panel's own French message, its file cut in the middle for the box.
+        if (controls_ != FlashBut || FlashBut->errorText().isEmpty())
+            return QString();
+        const QString file = FlashBut->moviePath();
+        return FlashBut->errorText().replace(QDir::toNativeSeparators(file), elidedPath(file));
+    });
     notices_ = std::make_unique<NoticeBanner>(DXGraph);
     access_ = std::make_unique<WindowAccess>(this, WindowAccess::Quadrants{FlashHG, DXGraph, FlashBut, FlashBG});
     export_ = std::make_unique<GraphExport>(
