@@ -43,6 +43,9 @@ public:
         setMinimumSize(kSmallest);
         // Reached with Tab, so that a screen reader reads its description.
         setFocusPolicy(Qt::StrongFocus);
+        // The histories' panel drawn on a worker: opening the window or
+        // showing the details never waits for a thousand curves.
+        histories_.drawInBackground(owner->launch_, this, [this] { update(); });
     }
 
     // Tall enough for the table to fit whole at its smallest text; the
