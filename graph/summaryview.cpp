@@ -271,7 +271,10 @@ std::vector<LegendItem> seriesLegend(const std::vector<SeriesGroup> &groups)
     return legend;
 }
 
-void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
+// The panel of the histories in rect, as drawn on device: everything but
+// the line of the chosen generation, which alone moves. All it reads is
+// copied or kept with the launch, so that a worker may draw it.
+SummaryHistoriesCache::Panel historiesPanel(const SummaryInput &in, const QRectF &rect, const QPaintDevice *device)
 {
     const DriftTrajectories &t = in.launch.trajectories;
     const int last = lastShownOf(in);
@@ -279,14 +282,12 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, S
     // screen and in images one device pixel wide (a cosmetic pen, whose
     // curves cost a fiftieth of a wider pen's at device pixel ratio 2) and as
     // dark as the wider one; one pixel of the view in a vector file.
-    const int type = p.device()->devType();
+    const int type = device->devType();
     const bool raster = type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
-    const qreal ratio = raster ? p.device()->devicePixelRatioF() : 1;
+    const qreal ratio = raster ? device->devicePixelRatioF() : 1;
     const int alpha = std::min(255, int(std::lround(ratio * std::clamp(2000 / std::max(1, t.populations()), 12, 160))));
-    // Everything but the line of the chosen generation, which alone moves;
-    // all it reads is copied or kept alive with the launch, for a worker.
     const QString title = QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in));
-    const SummaryHistoriesCache::Panel histories = [&t, rect, last, raster, alpha, title](QPainter &on, bool curves) {
+    return [&t, rect, last, raster, alpha, title](QPainter &on, bool curves) {
         const Plot plot = framePlot(on, rect, title, trajectoriesLegend(),
                                     {QStringLiteral("génération"), double(std::max(1, last))},
                                     {QStringLiteral("fréquence"), 1, true});
@@ -317,6 +318,12 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, S
         on.restore();
         return plot.area;
     };
+}
+
+void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
+{
+    const int last = lastShownOf(in);
+    const SummaryHistoriesCache::Panel histories = historiesPanel(in, rect, p.device());
     const Plot plot{cache ? cache->draw(p, rect, in.launch, histories) : histories(p, true), double(std::max(1, last)), 1};
     // Where the histogram and the table are read.
     p.save();
@@ -820,6 +827,15 @@ void SummaryHistoriesCache::start(const QRectF &rect, const QFont &font, qreal r
     });
 }
 
+void SummaryHistoriesCache::prepare(const QRectF &rect, int pixelSize, qreal ratio, const LaunchHistory &launch,
+                                    const Panel &panel)
+{
+    QFont font = lastFont_;
+    font.setPixelSize(pixelSize);
+    if (painted_ && !running_ && launch_.get() == &launch && !find(rect, font, ratio, launch))
+        start(rect, font, ratio, lastHints_, launch, panel);
+}
+
 const SummaryHistoriesCache::Kept &SummaryHistoriesCache::keep(Kept kept)
 {
     if (kept_.size() >= 2)
@@ -831,6 +847,9 @@ const SummaryHistoriesCache::Kept &SummaryHistoriesCache::keep(Kept kept)
 QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch, const Panel &panel)
 {
     const qreal ratio = painter.device()->devicePixelRatioF();
+    lastFont_ = painter.font();
+    lastHints_ = painter.renderHints();
+    painted_ = true;
     const Kept *kept = find(rect, painter.font(), ratio, launch);
     if (!kept && launch_.get() == &launch) {
         // Its frame now, its curves once drawn.
@@ -844,6 +863,14 @@ QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const 
     }
     painter.drawImage(pixelOrigin(rect, ratio), kept->image);
     return kept->area;
+}
+
+void prepareSummaryHistories(SummaryHistoriesCache &cache, QSize size, const SummaryInput &input, QPaintDevice *device)
+{
+    const ViewPlaces places =
+        placeView(size, summaryTableOf(input), input.details, !summarySeriesOf(input).empty(), device);
+    cache.prepare(places.trajectories, places.font.pixelSize(), device->devicePixelRatioF(), input.launch,
+                  historiesPanel(input, places.trajectories, device));
 }
 
 void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input, SummaryHistoriesCache *histories)

@@ -65,6 +65,10 @@ public:
     // and device pixel ratio, otherwise into the image first (or, in the
     // background, its frame alone); returns the plot area.
     QRectF draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch, const Panel &panel);
+    // Starts drawing in the background what a later paint will ask for in
+    // `rect`, its font of `pixelSize`, on the device it last drew on;
+    // nothing when the panel is kept or another is being drawn.
+    void prepare(const QRectF &rect, int pixelSize, qreal ratio, const LaunchHistory &launch, const Panel &panel);
 
 private:
     struct Kept;
@@ -78,6 +82,9 @@ private:
     std::shared_ptr<const LaunchHistory> launch_;  // kept alive for the background
     std::shared_ptr<Mailbox> mailbox_;
     bool running_ = false;
+    QFont lastFont_;  // the painter's, as it resolves the view's fonts
+    QPainter::RenderHints lastHints_;
+    bool painted_ = false;
 };
 
 // Draws the view on a painter whose device is size logical pixels: every
@@ -88,6 +95,11 @@ private:
 // cache it keeps between its paints.
 void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input,
                            SummaryHistoriesCache *histories = nullptr);
+
+// Starts drawing in `cache`'s background the panel of the histories a view
+// of `size` on `device` will show for `input`: another state of the details
+// is then shown at once.
+void prepareSummaryHistories(SummaryHistoriesCache &cache, QSize size, const SummaryInput &input, QPaintDevice *device);
 
 // Where each text of the table goes, in the font it fits in, laid out from
 // the top left (0, 0) of the table's area.

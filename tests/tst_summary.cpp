@@ -180,6 +180,7 @@ private slots:
     void windowDrawsTheTheoryItIsGiven();
     void keptHistoriesDrawAsAfresh();
     void historiesDrawnInBackgroundAsAfresh();
+    void windowPreparesTheDetailsHistories();
 };
 
 void SummaryTest::chainMeanClosedForm_data()
@@ -888,6 +889,34 @@ void SummaryTest::historiesDrawnInBackgroundAsAfresh()
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(late, 0);
+}
+
+void SummaryTest::windowPreparesTheDetailsHistories()
+{
+    // The window shows what a paint afresh shows once its histories are
+    // drawn, and has drawn those the details' other state shows beforehand:
+    // showing the details shows them whole at once, not their frame alone.
+    const auto launch = withTheory(replayedLaunch(300, 40, 30, 0.4, Forces{}, 5));
+    RecordingDialogs dialogs;
+    SummaryWindow window(launch, &dialogs);
+    window.resize(980, 680);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
+    const auto afresh = [&] {
+        QImage image(view->size() * view->devicePixelRatioF(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(view->devicePixelRatioF());
+        QPainter painter(&image);
+        drawPopulationSummary(painter, view->size(), {*launch, window.generation(), window.details()});
+        return image;
+    };
+    const auto shown = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QTRY_VERIFY(shown() == afresh());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    window.setDetails(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), afresh());
 }
 
 void SummaryTest::readableAt1024x768_data()
