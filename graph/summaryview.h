@@ -66,7 +66,7 @@ public:
     // background, its frame alone); returns the plot area.
     QRectF draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch, const Panel &panel);
     // Starts drawing in the background what a later paint will ask for in
-    // `rect`, its font of `pixelSize`, on the device it last drew on;
+    // `rect` at `ratio`, in the font it last drew with at `pixelSize`;
     // nothing when the panel is kept or another is being drawn.
     void prepare(const QRectF &rect, int pixelSize, qreal ratio, const LaunchHistory &launch, const Panel &panel);
 
@@ -82,7 +82,7 @@ private:
     std::shared_ptr<const LaunchHistory> launch_;  // kept alive for the background
     std::shared_ptr<Mailbox> mailbox_;
     bool running_ = false;
-    QFont lastFont_;  // the painter's, as it resolves the view's fonts
+    QFont lastFont_;  // the last painter's, as its device resolves the view's font
     QPainter::RenderHints lastHints_;
     bool painted_ = false;
 };
