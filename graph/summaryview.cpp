@@ -7,9 +7,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -269,7 +271,10 @@ std::vector<LegendItem> seriesLegend(const std::vector<SeriesGroup> &groups)
     return legend;
 }
 
-void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
+// The panel of the histories in rect, as drawn on device: everything but
+// the line of the chosen generation, which alone moves. All it reads is
+// copied or kept with the launch, so that a worker may draw it.
+SummaryHistoriesCache::Panel historiesPanel(const SummaryInput &in, const QRectF &rect, const QPaintDevice *device)
 {
     const DriftTrajectories &t = in.launch.trajectories;
     const int last = lastShownOf(in);
@@ -277,16 +282,17 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, S
     // screen and in images one device pixel wide (a cosmetic pen, whose
     // curves cost a fiftieth of a wider pen's at device pixel ratio 2) and as
     // dark as the wider one; one pixel of the view in a vector file.
-    const int type = p.device()->devType();
+    const int type = device->devType();
     const bool raster = type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
-    const qreal ratio = raster ? p.device()->devicePixelRatioF() : 1;
+    const qreal ratio = raster ? device->devicePixelRatioF() : 1;
     const int alpha = std::min(255, int(std::lround(ratio * std::clamp(2000 / std::max(1, t.populations()), 12, 160))));
-    // Everything but the line of the chosen generation, which alone moves.
-    const auto histories = [&](QPainter &on) {
-        const Plot plot = framePlot(on, rect, QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in)),
-                                    trajectoriesLegend(),
+    const QString title = QStringLiteral("Fréquence de %1 dans chaque population").arg(alleleOf(in));
+    return [&t, rect, last, raster, alpha, title](QPainter &on, bool curves) {
+        const Plot plot = framePlot(on, rect, title, trajectoriesLegend(),
                                     {QStringLiteral("génération"), double(std::max(1, last))},
                                     {QStringLiteral("fréquence"), 1, true});
+        if (!curves)
+            return plot.area;
         on.save();
         on.setClipRect(plot.area);
         on.setRenderHint(QPainter::Antialiasing);
@@ -312,7 +318,13 @@ void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, S
         on.restore();
         return plot.area;
     };
-    const Plot plot{cache ? cache->draw(p, rect, in.launch, histories) : histories(p), double(std::max(1, last)), 1};
+}
+
+void drawTrajectories(QPainter &p, const QRectF &rect, const SummaryInput &in, SummaryHistoriesCache *cache)
+{
+    const int last = lastShownOf(in);
+    const SummaryHistoriesCache::Panel histories = historiesPanel(in, rect, p.device());
+    const Plot plot{cache ? cache->draw(p, rect, in.launch, histories) : histories(p, true), double(std::max(1, last)), 1};
     // Where the histogram and the table are read.
     p.save();
     p.setClipRect(plot.area);
@@ -713,32 +725,152 @@ double summaryMinimumHeight(int width, const SummaryInput &input, QPaintDevice *
     return layoutSummaryTable(summaryTableOf(input), input.details, width / 2.0 - 20, 0, font, device).height + 16;
 }
 
-QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
-                                   const std::function<QRectF(QPainter &)> &panel)
+struct SummaryHistoriesCache::Kept {
+    QImage image;
+    QRectF area;  // the panel's plot area
+    const LaunchHistory *launch = nullptr;
+    QRectF rect;
+    QFont font;
+    qreal ratio = 0;
+};
+
+// Where a background drawing is handed over: to the cache while it lives,
+// through its context's event loop.
+struct SummaryHistoriesCache::Mailbox {
+    std::mutex mutex;
+    QObject *context = nullptr;  // guarded by mutex: null once the cache is gone
+    SummaryHistoriesCache *cache = nullptr;  // read on the context's thread only
+    std::function<void()> ready;
+};
+
+namespace {
+
+// On whole device pixels, so that the copy lands where the drawing would.
+QPointF pixelOrigin(const QRectF &rect, qreal ratio)
+{
+    return {std::floor(rect.left() * ratio) / ratio, std::floor(rect.top() * ratio) / ratio};
+}
+
+// The panel drawn whole on the view's white, opaque, as it is drawn in place.
+std::pair<QImage, QRectF> drawPanelImage(const QRectF &rect, const QFont &font, qreal ratio, QPainter::RenderHints hints,
+                                         const SummaryHistoriesCache::Panel &panel)
+{
+    const QPointF origin = pixelOrigin(rect, ratio);
+    QImage image(int(std::ceil((rect.right() - origin.x()) * ratio)), int(std::ceil((rect.bottom() - origin.y()) * ratio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter on(&image);
+    on.setRenderHints(hints);
+    on.setFont(font);
+    on.setPen(Qt::black);
+    on.translate(-origin);
+    const QRectF area = panel(on, true);
+    return {image, area};
+}
+
+} // namespace
+
+SummaryHistoriesCache::SummaryHistoriesCache() : mailbox_(std::make_shared<Mailbox>())
+{
+    mailbox_->cache = this;
+}
+
+SummaryHistoriesCache::~SummaryHistoriesCache()
+{
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->context = nullptr;
+    mailbox_->cache = nullptr;
+}
+
+void SummaryHistoriesCache::drawInBackground(std::shared_ptr<const LaunchHistory> launch, QObject *context,
+                                             std::function<void()> ready)
+{
+    launch_ = std::move(launch);
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->context = context;
+    mailbox_->ready = std::move(ready);
+}
+
+const SummaryHistoriesCache::Kept *SummaryHistoriesCache::find(const QRectF &rect, const QFont &font, qreal ratio,
+                                                               const LaunchHistory &launch) const
+{
+    for (const Kept &k : kept_)
+        if (k.launch == &launch && k.rect == rect && k.ratio == ratio && k.font == font)
+            return &k;
+    return nullptr;
+}
+
+void SummaryHistoriesCache::start(const QRectF &rect, const QFont &font, qreal ratio, QPainter::RenderHints hints,
+                                  const LaunchHistory &launch, const Panel &panel)
+{
+    running_ = true;
+    // The worker holds the launch the panel reads, and hands its image over
+    // only while the cache and its context live.
+    QThreadPool::globalInstance()->start([rect, font, ratio, hints, panel, keep = launch_, mailbox = mailbox_, of = &launch] {
+        auto [image, area] = drawPanelImage(rect, font, ratio, hints, panel);
+        const std::lock_guard lock(mailbox->mutex);
+        if (!mailbox->context)
+            return;
+        QMetaObject::invokeMethod(
+            mailbox->context,
+            [mailbox, kept = Kept{std::move(image), area, of, rect, font, ratio}, keep]() mutable {
+                SummaryHistoriesCache *cache = mailbox->cache;
+                if (!cache)
+                    return;
+                cache->running_ = false;
+                cache->keep(std::move(kept));
+                if (mailbox->ready)
+                    mailbox->ready();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SummaryHistoriesCache::prepare(const QRectF &rect, int pixelSize, qreal ratio, const LaunchHistory &launch,
+                                    const Panel &panel)
+{
+    QFont font = lastFont_;
+    font.setPixelSize(pixelSize);
+    if (painted_ && !running_ && launch_.get() == &launch && !find(rect, font, ratio, launch))
+        start(rect, font, ratio, lastHints_, launch, panel);
+}
+
+const SummaryHistoriesCache::Kept &SummaryHistoriesCache::keep(Kept kept)
+{
+    if (kept_.size() >= 2)
+        kept_.erase(kept_.begin());
+    kept_.push_back(std::move(kept));
+    return kept_.back();
+}
+
+QRectF SummaryHistoriesCache::draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch, const Panel &panel)
 {
     const qreal ratio = painter.device()->devicePixelRatioF();
-    // On whole device pixels, so that the copy lands where the drawing would.
-    const QPointF origin(std::floor(rect.left() * ratio) / ratio, std::floor(rect.top() * ratio) / ratio);
-    if (image_.isNull() || launch_ != &launch || rect_ != rect || ratio_ != ratio || font_ != painter.font()) {
-        // Opaque and on the view's white, as the panel is drawn in place.
-        image_ = QImage(int(std::ceil((rect.right() - origin.x()) * ratio)),
-                        int(std::ceil((rect.bottom() - origin.y()) * ratio)), QImage::Format_RGB32);
-        image_.setDevicePixelRatio(ratio);
-        image_.fill(Qt::white);
-        QPainter on(&image_);
-        on.setRenderHints(painter.renderHints());
-        on.setFont(painter.font());
-        on.setPen(painter.pen());
-        on.setBrush(painter.brush());
-        on.translate(-origin);
-        area_ = panel(on);
-        launch_ = &launch;
-        rect_ = rect;
-        ratio_ = ratio;
-        font_ = painter.font();
+    lastFont_ = painter.font();
+    lastHints_ = painter.renderHints();
+    painted_ = true;
+    const Kept *kept = find(rect, painter.font(), ratio, launch);
+    if (!kept && launch_.get() == &launch) {
+        // Its frame now, its curves once drawn.
+        if (!running_)
+            start(rect, painter.font(), ratio, painter.renderHints(), launch, panel);
+        return panel(painter, false);
     }
-    painter.drawImage(origin, image_);
-    return area_;
+    if (!kept) {
+        auto [image, area] = drawPanelImage(rect, painter.font(), ratio, painter.renderHints(), panel);
+        kept = &keep({std::move(image), area, &launch, rect, painter.font(), ratio});
+    }
+    painter.drawImage(pixelOrigin(rect, ratio), kept->image);
+    return kept->area;
+}
+
+void prepareSummaryHistories(SummaryHistoriesCache &cache, QSize size, const SummaryInput &input, QPaintDevice *device)
+{
+    const ViewPlaces places =
+        placeView(size, summaryTableOf(input), input.details, !summarySeriesOf(input).empty(), device);
+    cache.prepare(places.trajectories, places.font.pixelSize(), device->devicePixelRatioF(), input.launch,
+                  historiesPanel(input, places.trajectories, device));
 }
 
 void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input, SummaryHistoriesCache *histories)

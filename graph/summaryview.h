@@ -9,15 +9,17 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QObject;
 class QPaintDevice;
-class QPainter;
 
 // What the "Bilan des populations" view shows of a launch: its histories
 // beside its theory (launch.theory, computed with the launch), which the view
@@ -39,22 +41,50 @@ std::string summaryViewDescription(const SummaryInput &input);
 
 // The panel of the histories as a screen view last drew it, so that its next
 // paint, after the generation or the details changed, only copies it: a
-// thousand translucent curves cost more to draw than all the rest.
+// thousand translucent curves cost more to draw than all the rest. Drawn in
+// the background, a new panel keeps the interface thread free meanwhile.
 class SummaryHistoriesCache {
 public:
+    // What the panel draws in a rect: its frame (title, legend, axes) and,
+    // when `curves`, the histories in it; returns its plot area. It must
+    // draw the same on any thread.
+    using Panel = std::function<QRectF(QPainter &, bool curves)>;
+
+    SummaryHistoriesCache();
+    ~SummaryHistoriesCache();
+    SummaryHistoriesCache(const SummaryHistoriesCache &) = delete;
+    SummaryHistoriesCache &operator=(const SummaryHistoriesCache &) = delete;
+
+    // From now on a panel of `launch` not kept is drawn on a worker thread,
+    // `launch` kept alive meanwhile; until it arrives, paints show its frame alone.
+    // `ready` then runs on `context`'s thread (a paint would show it).
+    void drawInBackground(std::shared_ptr<const LaunchHistory> launch, QObject *context, std::function<void()> ready);
+
     // Draws on `painter` what `panel` draws in `rect` on the view's white,
     // from the image kept when it was drawn for the same launch, rect, font
-    // and device pixel ratio, otherwise into the image first; returns what
-    // `panel` returned (its plot area).
-    QRectF draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch,
-                const std::function<QRectF(QPainter &)> &panel);
+    // and device pixel ratio, otherwise into the image first (or, in the
+    // background, its frame alone); returns the plot area.
+    QRectF draw(QPainter &painter, const QRectF &rect, const LaunchHistory &launch, const Panel &panel);
+    // Starts drawing in the background what a later paint will ask for in
+    // `rect` at `ratio`, in the font it last drew with at `pixelSize`;
+    // nothing when the panel is kept or another is being drawn.
+    void prepare(const QRectF &rect, int pixelSize, qreal ratio, const LaunchHistory &launch, const Panel &panel);
 
 private:
-    QImage image_;
-    const LaunchHistory *launch_ = nullptr;
-    QRectF rect_, area_;
-    QFont font_;
-    qreal ratio_ = 0;
+    struct Kept;
+    struct Mailbox;
+    const Kept *find(const QRectF &rect, const QFont &font, qreal ratio, const LaunchHistory &launch) const;
+    const Kept &keep(Kept kept);
+    void start(const QRectF &rect, const QFont &font, qreal ratio, QPainter::RenderHints hints,
+               const LaunchHistory &launch, const Panel &panel);
+
+    std::vector<Kept> kept_;  // the latest last, two at most: the details shown and hidden
+    std::shared_ptr<const LaunchHistory> launch_;  // kept alive for the background
+    std::shared_ptr<Mailbox> mailbox_;
+    bool running_ = false;
+    QFont lastFont_;  // the last painter's, as its device resolves the view's font
+    QPainter::RenderHints lastHints_;
+    bool painted_ = false;
 };
 
 // Draws the view on a painter whose device is size logical pixels: every
@@ -65,6 +95,11 @@ private:
 // cache it keeps between its paints.
 void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &input,
                            SummaryHistoriesCache *histories = nullptr);
+
+// Starts drawing in `cache`'s background the panel of the histories a view
+// of `size` on `device` will show for `input`: another state of the details
+// is then shown at once.
+void prepareSummaryHistories(SummaryHistoriesCache &cache, QSize size, const SummaryInput &input, QPaintDevice *device);
 
 // Where each text of the table goes, in the font it fits in, laid out from
 // the top left (0, 0) of the table's area.

@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QPainter>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -178,6 +179,8 @@ private slots:
     void windowOnItsScreen();
     void windowDrawsTheTheoryItIsGiven();
     void keptHistoriesDrawAsAfresh();
+    void historiesDrawnInBackgroundAsAfresh();
+    void windowPreparesTheDetailsHistories();
 };
 
 void SummaryTest::chainMeanClosedForm_data()
@@ -841,6 +844,79 @@ void SummaryTest::keptHistoriesDrawAsAfresh()
                 const QImage afresh = paint(size, ratio, generation, details, nullptr);
                 QCOMPARE(paint(size, ratio, generation, details, &kept), afresh);
             }
+}
+
+void SummaryTest::historiesDrawnInBackgroundAsAfresh()
+{
+    // Drawn on a worker, the panel of the histories is first shown as its
+    // frame alone, then, once handed over through the event loop, exactly
+    // as a paint afresh shows it, at either device pixel ratio and after
+    // the details changed the layout. A cache gone before its drawing ends
+    // is handed nothing.
+    const auto launch = withTheory(replayedLaunch(100, 19, 16, 0.5, Forces{}, 11));
+    const auto paint = [&](qreal ratio, int generation, bool details, SummaryHistoriesCache *cache) {
+        const QSize size(958, 630);
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        drawPopulationSummary(painter, size, {*launch, generation, details}, cache);
+        return image;
+    };
+    QObject context;
+    int handed = 0;
+    SummaryHistoriesCache kept;
+    kept.drawInBackground(launch, &context, [&] { ++handed; });
+    for (const qreal ratio : {1.0, 2.0})
+        for (const auto &[generation, details] : {std::pair{19, false}, {7, false}, {7, true}}) {
+            const QImage afresh = paint(ratio, generation, details, nullptr);
+            QImage shown = paint(ratio, generation, details, &kept);
+            if (generation == 19)
+                QVERIFY(shown != afresh);  // a new ratio: the frame alone
+            if (shown != afresh) {
+                const int before = handed;
+                QTRY_COMPARE(handed, before + 1);
+                shown = paint(ratio, generation, details, &kept);
+            }
+            QCOMPARE(shown, afresh);
+        }
+
+    int late = 0;
+    {
+        SummaryHistoriesCache gone;
+        gone.drawInBackground(launch, &context, [&] { ++late; });
+        paint(1, 19, false, &gone);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(late, 0);
+}
+
+void SummaryTest::windowPreparesTheDetailsHistories()
+{
+    // The window shows what a paint afresh shows once its histories are
+    // drawn, and has drawn those the details' other state shows beforehand:
+    // showing the details shows them whole at once, not their frame alone.
+    const auto launch = withTheory(replayedLaunch(300, 40, 30, 0.4, Forces{}, 5));
+    RecordingDialogs dialogs;
+    SummaryWindow window(launch, &dialogs);
+    window.resize(980, 680);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
+    const auto afresh = [&] {
+        QImage image(view->size() * view->devicePixelRatioF(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(view->devicePixelRatioF());
+        QPainter painter(&image);
+        drawPopulationSummary(painter, view->size(), {*launch, window.generation(), window.details()});
+        return image;
+    };
+    const auto shown = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QTRY_VERIFY(shown() == afresh());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    window.setDetails(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), afresh());
 }
 
 void SummaryTest::readableAt1024x768_data()

@@ -43,14 +43,29 @@ public:
         setMinimumSize(kSmallest);
         // Reached with Tab, so that a screen reader reads its description.
         setFocusPolicy(Qt::StrongFocus);
+        // The histories' panel drawn on a worker: opening the window or
+        // showing the details never waits for a thousand curves.
+        histories_.drawInBackground(owner->launch_, this, [this] {
+            update();
+            prepareDetails();
+        });
     }
 
     // Tall enough for the table to fit whole at its smallest text; the
     // window scrolls the view when it is taller than the window.
     void refit()
     {
-        const double needed = summaryMinimumHeight(width(), owner_->input(), this);
-        setMinimumHeight(std::max(kSmallest.height(), int(std::ceil(needed))));
+        setMinimumHeight(minimumHeightFor(owner_->input()));
+    }
+
+    // Once a panel of the histories is drawn, the one the other state of the
+    // details shows, at the height the view will then have.
+    void prepareDetails()
+    {
+        SummaryInput other = owner_->input();
+        other.details = !other.details;
+        const int height = std::max(parentWidget()->height(), minimumHeightFor(other));
+        prepareSummaryHistories(histories_, QSize(width(), height), other, this);
     }
 
 protected:
@@ -66,6 +81,11 @@ protected:
     }
 
 private:
+    int minimumHeightFor(const SummaryInput &input)
+    {
+        return std::max(kSmallest.height(), int(std::ceil(summaryMinimumHeight(width(), input, this))));
+    }
+
     static constexpr QSize kSmallest{600, 420};
     SummaryWindow *owner_;
     SummaryHistoriesCache histories_;
