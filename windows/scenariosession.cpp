@@ -47,10 +47,14 @@ public:
     }
     QString GetVariable(const QString &name) const override
     {
-        lastRead = name;
+        lastRead_ = name;
         return MemoryPanel::GetVariable(name);
     }
-    mutable QString lastRead;
+    // The variable read last.
+    QString lastRead() const { return lastRead_; }
+
+private:
+    mutable QString lastRead_;
 };
 
 // The variables a refusal is about.
@@ -105,7 +109,7 @@ QString valuesProblem(RunModel model, const ScenarioFile &file)
             message += QStringLiteral(" Dans le scénario, %1.").arg(given.join(QStringLiteral(", ")));
         return message;
     } catch (const EConvertError &error) {
-        const QString name = panel.lastRead;
+        const QString name = panel.lastRead();
         // The sizes' message names its field already.
         if (error.message().contains(QStringLiteral("« %1 »").arg(name)))
             return error.message();
