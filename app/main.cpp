@@ -1,6 +1,7 @@
 #include "bundledfonts.h"
 #include "commandline.h"
 #include "datafolder.h"
+#include "pagetext.h"
 #include "program.h"
 #include "qmlpanelhost.h"
 #include "qtfrench.h"
@@ -18,6 +19,10 @@
 #ifdef Q_OS_WIN
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#endif
+
+#ifdef Q_OS_WASM
+#include <emscripten/bind.h>
 #endif
 
 namespace {
@@ -42,6 +47,29 @@ void answerInParentConsole()
     }
 #endif
 }
+
+#ifdef Q_OS_WASM
+// The lessons of a browser page, for a file dropped on the page (index.html
+// keeps it in the page's memory, then calls braluneOpenLesson with its path).
+ScenarioSession *pageScenarios = nullptr;
+
+void openLessonFromPage(const std::string &path)
+{
+    if (pageScenarios)
+        pageScenarios->openInShownWindow(QString::fromStdString(path));
+}
+
+std::string textOfPage()
+{
+    return textOfVisibleWindows().toStdString();
+}
+
+EMSCRIPTEN_BINDINGS(bralune_page)
+{
+    emscripten::function("braluneOpenLesson", &openLessonFromPage);
+    emscripten::function("braluneTextOfPage", &textOfPage);
+}
+#endif
 
 } // namespace
 
@@ -79,9 +107,9 @@ int main(int argc, char *argv[])
     }
     setPanelFolderOption(line.panels);
 
-#ifdef Q_OS_WIN
-    // Only the Basic style is shipped for Windows, whose default would be the
-    // native one; a panel importing QtQuick.Controls gets Basic there too.
+#if defined(Q_OS_WIN) || defined(Q_OS_WASM)
+    // Only the Basic style is shipped for Windows and the browser, where the
+    // default would be another; a panel importing QtQuick.Controls gets Basic.
     if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
 #endif
@@ -99,6 +127,9 @@ int main(int argc, char *argv[])
     TFormLanceur &launcher = *program.FormLanceur;
     if (!line.scenario.isEmpty())
         program.scenarios->openAtStart(line.scenario);
+#ifdef Q_OS_WASM
+    pageScenarios = program.scenarios.get();
+#endif
 
     // SIGTERM, SIGINT and SIGHUP close every box and window and end the
     // program. The end of the desktop session needs nothing here: when the

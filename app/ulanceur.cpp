@@ -49,6 +49,11 @@ void TFormLanceur::showEvent(QShowEvent *event)
 
 void TFormLanceur::FormActivate()
 {
+#ifdef Q_OS_WASM
+    for (SimulationWindow *window : {static_cast<SimulationWindow *>(principale_), static_cast<SimulationWindow *>(derive_)})
+        connect(window, &SimulationWindow::modalShowingEnded, this, &TFormLanceur::showNextWindow, Qt::QueuedConnection);
+    showNextWindow();
+#else
     // A panel command that comes while the windows close after a quit request
     // may still write Tag: the request alone ends the loop then.
     const auto shows = [this](int tag) { return Tag == tag && !quitRequested_; };
@@ -58,6 +63,24 @@ void TFormLanceur::FormActivate()
         if (shows(2))
             derive_->ShowModal();
     } while (Tag != 0 && !quitRequested_);
+    endSwitching();
+#endif
+}
+
+#ifdef Q_OS_WASM
+void TFormLanceur::showNextWindow()
+{
+    if (Tag == 1 && !quitRequested_)
+        principale_->ShowModal();
+    else if (Tag == 2 && !quitRequested_)
+        derive_->ShowModal();
+    else
+        endSwitching();
+}
+#endif
+
+void TFormLanceur::endSwitching()
+{
     closingByLoop_ = true;
     close();
     QCoreApplication::quit();

@@ -42,4 +42,12 @@ private:
     bool quitRequested_ = false;
     bool closingByLoop_ = false;
     bool restoring_ = false;
+
+    // Ends the switching: the launcher closes and the program quits.
+    void endSwitching();
+#ifdef Q_OS_WASM
+    // Shows the window Tag names, or ends; in a browser each window's
+    // closing calls it again, where the desktop loops.
+    void showNextWindow();
+#endif
 };

@@ -28,7 +28,7 @@ if(MINGW)
 endif()
 
 # The hardening of an ELF program; a Windows build has ASLR and DEP by default.
-if(BRALUNE_HARDENING AND NOT WIN32)
+if(BRALUNE_HARDENING AND NOT WIN32 AND NOT EMSCRIPTEN)
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(DPKG_BUILDFLAGS)
     # Only the hardening part: optimisation and debug information stay the build type's.

@@ -7,7 +7,12 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#if QT_CONFIG(thread)
 #include <QThreadPool>
+#else
+#include <QCoreApplication>
+#include <QTimer>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -807,7 +812,7 @@ void SummaryHistoriesCache::start(const QRectF &rect, const QFont &font, qreal r
     running_ = true;
     // The worker holds the launch the panel reads, and hands its image over
     // only while the cache and its context live.
-    QThreadPool::globalInstance()->start([rect, font, ratio, hints, panel, keep = launch_, mailbox = mailbox_, of = &launch] {
+    auto draw = [rect, font, ratio, hints, panel, keep = launch_, mailbox = mailbox_, of = &launch] {
         auto [image, area] = drawPanelImage(rect, font, ratio, hints, panel);
         const std::lock_guard lock(mailbox->mutex);
         if (!mailbox->context)
@@ -824,7 +829,13 @@ void SummaryHistoriesCache::start(const QRectF &rect, const QFont &font, qreal r
                     mailbox->ready();
             },
             Qt::QueuedConnection);
-    });
+    };
+#if QT_CONFIG(thread)
+    QThreadPool::globalInstance()->start(std::move(draw));
+#else
+    // A browser page has one thread: drawn once the view has been painted.
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(draw));
+#endif
 }
 
 void SummaryHistoriesCache::prepare(const QRectF &rect, int pixelSize, qreal ratio, const LaunchHistory &launch,

@@ -1,12 +1,11 @@
 #include "decimaltext.h"
 
-#include <charconv>
+#include "decimalchars.h"
 
 std::string decimalText(double value, int decimals)
 {
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    std::string number(text, written.ptr);
+    std::string number(text, fixedChars(text, text + sizeof text, value, decimals));
     for (char &c : number)
         if (c == '.')
             c = ',';

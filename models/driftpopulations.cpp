@@ -110,6 +110,8 @@ constexpr int kStepsPerLaunch = 10;
 
 int launchThreads(int populations)
 {
+    if (!kThreadsAvailable)
+        return 1;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     return std::clamp(populations, 1, cores);
 }
@@ -198,6 +200,8 @@ std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std:
         if (!control)
             return true;
         control->populationsDone = int(int64_t(done) * plan.populations / plan.generations);
+        if (control->betweenSteps)
+            control->betweenSteps();
         return !control->cancel;
     };
     runInSteps(steps, plan.populations, threads, advance, betweenGenerations);

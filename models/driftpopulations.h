@@ -128,6 +128,10 @@ struct LaunchControl {
     // The work done so far in populations' worth: generations done x
     // populations / generations, all populations at the end.
     std::atomic<int> populationsDone{0};
+    // Called between two steps, on the thread that ends the step (the
+    // calling one when it is alone), when set: a page in a browser, which
+    // has a single thread, lets itself repaint and read input there.
+    std::function<void()> betweenSteps;
 };
 
 // The threads a launch uses by default: one per core, at most one per population.

@@ -138,7 +138,7 @@ uint32_t spacingFor(Kernel kernel, uint64_t n)
 // Consecutive lanes over whole blocks of the kernel's lanes, then the plain
 // loop; the portable kernel has only the loop. Blocks are even, so the
 // loop's pairs are the stream's.
-Count countConsecutive(Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold, bool pairs)
+Count countConsecutive([[maybe_unused]] Kernel kernel, uint32_t state, uint64_t n, uint64_t threshold, bool pairs)
 {
     detail::LaneTally lanes;
 #ifdef BRALUNE_X86_KERNELS

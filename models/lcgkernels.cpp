@@ -23,7 +23,8 @@ namespace {
 // below have an even factor (A - 1), so (A - 1) * 2^31 vanishes.
 constexpr uint32_t kSignBias = 0x80000000u;
 
-// Vectors of 4, 8 and 16 32-bit lanes (SSE2 or NEON, AVX2, AVX-512).
+// Vectors of 4, 8 and 16 32-bit lanes (SSE2, NEON or WebAssembly SIMD;
+// AVX2; AVX-512).
 template <int Bytes>
 struct Vec;
 #define BRALUNE_LANES(BYTES)                                                  \
@@ -37,8 +38,10 @@ struct Vec;
         static constexpr int kLanes = BYTES / 4;                              \
     };
 BRALUNE_LANES(16)
+#ifdef BRALUNE_X86_KERNELS
 BRALUNE_LANES(32)
 BRALUNE_LANES(64)
+#endif
 #undef BRALUNE_LANES
 
 // How many vectors are counted together, to hide the latency of each step.

@@ -2,7 +2,7 @@
 
 #include "driftrun.h"
 
-#include <charconv>
+#include "decimalchars.h"
 
 void RunLog::record(int memoryRow, const RunRecord &run)
 {
@@ -14,8 +14,7 @@ void RunLog::record(int memoryRow, const RunRecord &run)
 std::string shortestDecimal(double value, char separator)
 {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    std::string decimal(text, result.ptr);
+    std::string decimal(text, shortestChars(text, text + sizeof text, value));
     for (char &c : decimal)
         if (c == '.')
             c = separator;

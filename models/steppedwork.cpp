@@ -201,7 +201,7 @@ int runInSteps(int steps, int items, int threads, const StepWork &work, const Af
 {
     if (steps <= 0 || items <= 0)
         return 0;
-    threads = std::clamp(threads, 1, items);
+    threads = kThreadsAvailable ? std::clamp(threads, 1, items) : 1;
     SteppedTeam team(steps, items, threads, work, afterStep);
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t)

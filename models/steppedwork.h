@@ -8,6 +8,14 @@
 // every item of a step is stored before any item of the next is begun, and
 // something may act on all items in between.
 
+// Whether this build can start threads: WebAssembly without its threads
+// extension cannot, and there every step runs on the calling thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreadsAvailable = false;
+#else
+inline constexpr bool kThreadsAvailable = true;
+#endif
+
 // Stores an item's outcome for one step once, whichever thread computed it.
 class ItemCommit {
 public:

@@ -103,7 +103,7 @@ void WrightFisherChain::step(int effectif)
 {
     if (effectif < 1 || effectif > kMaxGenes / 2)
         throw std::invalid_argument("WrightFisherChain: size out of range");
-    const FlushSubnormals flush;
+    [[maybe_unused]] const FlushSubnormals flush;
     const int to = 2 * effectif;
     if (generation_ == 0) {
         distribution_ = binomialRow(f0_, to);
@@ -140,7 +140,7 @@ double WrightFisherChain::eventualFixation()
     // entries, never a difference: nothing cancels, even when a population
     // stays mixed for astronomically long (strong heterozygote advantage),
     // where Gaussian elimination of (I - Q) u = r loses every digit.
-    const FlushSubnormals flush;
+    [[maybe_unused]] const FlushSubnormals flush;
     const std::vector<double> first = binomialRow(f0_);
     const size_t transient = size_t(genes_) - 1;
     if (transient == 0)

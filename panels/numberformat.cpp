@@ -1,6 +1,7 @@
 #include "numberformat.h"
 
-#include <charconv>
+#include "decimalchars.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -13,10 +14,10 @@ QString GeneralNumber(long double value)
     if (value == 0)
         return QStringLiteral("0");  // never "-0"
 
-    // std::to_chars writes as printf's "%.11Lg" does in the "C" locale: '.' as
-    // separator whatever LANG, LC_ALL or LC_NUMERIC say.
+    // Written as printf's "%.11Lg" does in the "C" locale: '.' as separator
+    // whatever LANG, LC_ALL or LC_NUMERIC say.
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 11).ptr;
+    const char *end = generalChars(buffer, buffer + sizeof buffer, value, 11);
     QString text = QString::fromLatin1(buffer, end - buffer);
 
     // "1.5e+12" -> "1.5E12", "2e-05" -> "2E-5": the exponent without padding.

@@ -1,5 +1,6 @@
 #include "filesaver.h"
 
+#include "browserpage.h"
 #include "dialogs.h"
 
 #include <QDateTime>
@@ -77,6 +78,12 @@ QString FileSaver::settledName(const QString &typed, const QStringList &filters,
 
 QString FileSaver::choose(QWidget *parent, const SaveRequest &request) const
 {
+#ifdef Q_OS_WASM
+    // A browser asks its own questions about a download: the name proposed,
+    // in the first filter's format, is the download's.
+    Q_UNUSED(parent);
+    return request.stem + timeStamp() + QLatin1Char('.') + extensionsOf(request.filters.value(0)).value(0);
+#endif
     const QString folder = lastFolder_->isEmpty() ? folderOr(request.folder) : *lastFolder_;
     QString filter = request.filters.value(0);
     const QString proposed =
@@ -95,6 +102,12 @@ QString FileSaver::choose(QWidget *parent, const SaveRequest &request) const
 
 bool FileSaver::write(QWidget *parent, const QString &fileName, const QByteArray &bytes, const QString &message) const
 {
+#ifdef Q_OS_WASM
+    if (!bytes.isEmpty()) {
+        offerDownload(bytes, QFileInfo(fileName).fileName());
+        return true;
+    }
+#endif
     // Written to a temporary file first and renamed over the target once
     // complete; never written in place, so a failure leaves an existing file whole.
     QSaveFile file(fileName);

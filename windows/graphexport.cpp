@@ -1,12 +1,13 @@
 #include "graphexport.h"
 
+#include "browserpage.h"
 #include "curvescsv.h"
 #include "dialogs.h"
 #include "figure.h"
 #include "simulationwindow.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -51,7 +52,7 @@ bool GraphExport::saveFigureAs(const QString &fileName, FigureFormat format)
 
 void GraphExport::copyFigure()
 {
-    QApplication::clipboard()->setImage(figureImage(source_.figure()));
+    copyImage(figureImage(source_.figure()), dialogs_, window_);
 }
 
 bool GraphExport::curvesToExport()
@@ -85,9 +86,25 @@ bool GraphExport::exportCurvesTo(const QString &fileName)
 
 void GraphExport::print()
 {
+#ifdef Q_OS_WASM
+    // A browser prints its own documents: the printed page comes as a PDF,
+    // which the pupil opens and prints from the browser.
+    const QString name = fileStem(source_.model()) + QStringLiteral("-impression.pdf");
+    const QString path = QDir::temp().filePath(name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    if (!printOn(printer))
+        return;
+    QFile page(path);
+    const QByteArray bytes = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+    page.remove();
+    saver().write(window_, name, bytes, QStringLiteral("La page à imprimer n'a pas pu être créée (« %1 ») : "));
+#else
     if (!dialogs_->choosePrinter(window_, printer_))
         return;
     printOn(printer_);
+#endif
 }
 
 bool GraphExport::printOn(QPrinter &printer)

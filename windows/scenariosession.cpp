@@ -1,5 +1,6 @@
 #include "scenariosession.h"
 
+#include "browserpage.h"
 #include "consigneview.h"
 #include "conversions.h"
 #include "datafolder.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -265,6 +267,14 @@ void ScenarioSession::fillExamples(SimulationWindow &window)
 
 void ScenarioSession::chooseAndOpen(SimulationWindow &window)
 {
+#ifdef Q_OS_WASM
+    // The browser's own picker, which answers later, once chosen.
+    pickFileInPage(kFilter, [this, target = QPointer<SimulationWindow>(&window)](const QString &path) {
+        if (target)
+            open(*target, path);
+    });
+    return;
+#endif
     const QString folder = lastFolder_->isEmpty() ? QDir::homePath() : *lastFolder_;
     const QString path = dialogs_->chooseOpenFile(&window, QStringLiteral("Ouvrir un scénario"), folder,
                                                   {kFilter, QStringLiteral("Tous les fichiers (*)")});
@@ -457,6 +467,17 @@ void ScenarioSession::launchWhenReady(SimulationWindow &window, int triesLeft)
     // Just activated: a run would record nothing until the reset's tick.
     if (triesLeft > 0)
         QTimer::singleShot(50, &window, [this, &window, triesLeft] { launchWhenReady(window, triesLeft - 1); });
+}
+
+void ScenarioSession::openInShownWindow(const QString &path)
+{
+    for (RunModel model : {RunModel::Selection, RunModel::Drift}) {
+        SimulationWindow *window = windowOf(model);
+        if (window && window->isVisible()) {
+            QTimer::singleShot(0, window, [this, window, path] { open(*window, path); });
+            return;
+        }
+    }
 }
 
 bool ScenarioSession::eventFilter(QObject *watched, QEvent *event)

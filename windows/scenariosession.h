@@ -44,6 +44,9 @@ public:
     // the window it names is shown first and filled; a refusal is told
     // there once the first window appears.
     void openAtStart(const QString &path);
+    // Opens a file dropped on a browser page, outside any window's own drop,
+    // from the window shown, once the event loop runs again.
+    void openInShownWindow(const QString &path);
     // Writes the window's panel values, display options and seed to path,
     // with the lesson's title, consigne and launch (the lesson in use by
     // default), which the window then keeps; asking before replacing is the

@@ -150,6 +150,7 @@ void SimulationWindow::closeEvent(QCloseEvent *event)
         *context_.launcherTag = 0;
     event->accept();
     modal_.end();
+    emit modalShowingEnded();
 }
 
 void SimulationWindow::FormActivate()

@@ -148,6 +148,9 @@ public:
 signals:
     // Each activation has laid the window out and loaded its panels again.
     void activated();
+    // The window has closed: ShowModal has returned or, in a browser, where
+    // it returns at once, the launcher may show the next window.
+    void modalShowingEnded();
 
 public:
 

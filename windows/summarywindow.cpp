@@ -1,5 +1,6 @@
 #include "summarywindow.h"
 
+#include "browserpage.h"
 #include "dialogs.h"
 #include "filesaver.h"
 #include "launchtheory.h"
@@ -208,5 +209,5 @@ void SummaryWindow::save()
 
 void SummaryWindow::copy()
 {
-    QApplication::clipboard()->setImage(image());
+    copyImage(image(), dialogs_, this);
 }

@@ -51,10 +51,20 @@ void TFormDerive::Bilandespopulations1Click()
                             "lancez d'abord au moins 2 populations."));
         return;
     }
+#ifdef Q_OS_WASM
+    // A browser page has no nested loops: the summary opens over the window
+    // and goes when it is closed.
+    auto *summary = new SummaryWindow(lastLaunch, context().dialogs, this);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->shareSaveFolder(context().lastSaveFolder);
+    summaryOpened(*summary);
+    summary->open();
+#else
     SummaryWindow summary(lastLaunch, context().dialogs, this);
     summary.shareSaveFolder(context().lastSaveFolder);
     summaryOpened(summary);
     summary.exec();
+#endif
 }
 
 QStringList TFormDerive::resultsEmptiedByReset() const

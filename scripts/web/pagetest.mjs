@@ -1,0 +1,155 @@
+// The page in headless Chromium, as a pupil uses it: a lesson from a link,
+// the keyboard, the windows, a download, a bad lesson, every example; then
+// the figures of the note (times, responsiveness, memory).
+//   node pagetest.mjs BASE_URL DOWNLOAD_FOLDER SCREENSHOT_FOLDER
+// BASE_URL serves the built folder with test/ beside index.html (a seeded
+// Buri lesson and the figures' lessons, written by scripts/web/test).
+import puppeteer from "puppeteer-core";
+import { createHash } from "node:crypto";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+
+const [base, downloads, shots] = process.argv.slice(2);
+const seededCsv = "e9beb91e5b6b1027bc0df4b0475ea8b122c053568aa465cf08bcba1b2fcc6925";
+const failures = [];
+const figures = {};
+const check = (ok, what) => {
+  console.log((ok ? "ok    " : "ÉCHEC ") + what);
+  if (!ok)
+    failures.push(what);
+};
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const browser = await puppeteer.launch({
+  executablePath: "/usr/bin/chromium",
+  headless: true,
+  defaultViewport: { width: 1024, height: 768 },
+  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+         "--lang=fr-FR", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+         "--disable-sync", "--disable-quic", "--window-size=1024,768"],
+});
+
+async function openPage(query, viewport = { width: 1024, height: 768 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.setExtraHTTPHeaders({ "Accept-Language": "fr-FR,fr" });
+  page.on("pageerror", (error) => console.log("  erreur de la page : " + error.message));
+  const client = await page.createCDPSession();
+  await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  const started = Date.now();
+  await page.goto(base + "/" + query);
+  return { page, started };
+}
+
+const textOf = (page) => page.evaluate(() => {
+  const module = window.qtLoader && window.qtLoader.module();
+  return module && module.braluneTextOfPage ? module.braluneTextOfPage() : "";
+});
+
+async function waitForText(page, wanted, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  let text = "";
+  while (Date.now() < end) {
+    text = await textOf(page);
+    if (typeof wanted === "function" ? wanted(text) : text.includes(wanted))
+      return text;
+    await sleep(100);
+  }
+  return null;
+}
+
+// The description of the graph once a launch has drawn its curves.
+const launched = (text) => /génération/.test(text) && !/Calcul des populations/.test(text);
+
+async function key(page, ...keys) {
+  for (const k of keys.slice(0, -1))
+    await page.keyboard.down(k);
+  await page.keyboard.press(keys[keys.length - 1]);
+  for (const k of keys.slice(0, -1).reverse())
+    await page.keyboard.up(k);
+  await sleep(150);
+}
+
+function newDownload(before, suffix) {
+  return readdirSync(downloads).find((name) => name.endsWith(suffix) && !before.includes(name));
+}
+
+// 1. Buri from a link: the consigne, the launch's curves and tally.
+{
+  const { page, started } = await openPage("?lecon=exemples/01-buri.bralune");
+  const shown = await waitForText(page, "L'expérience de Buri (1956)");
+  figures.firstFrameMs = Date.now() - started;
+  check(shown !== null, "le lien ?lecon= ouvre la leçon de Buri et montre sa consigne");
+  const text = await waitForText(page, (t) => launched(t) && t.includes("107"));
+  check(text !== null, "le lancement de la leçon dessine les 107 populations et leur bilan");
+  await page.screenshot({ path: join(shots, "buri-1024x768.png") });
+  if (text)
+    console.log(text.split("\n").filter((l) => /génération|populations|fix|perdu/.test(l)).slice(0, 6).join("\n"));
+
+  // 2. The keyboard alone: a new launch, then the other window.
+  await page.click("canvas").catch(() => {});
+  const before = await textOf(page);
+  await key(page, "Control", "Enter");
+  const again = await waitForText(page, (t) => t !== before && launched(t), 60000);
+  check(again !== null, "Ctrl+Entrée relance la simulation");
+  await key(page, "Alt", "f");
+  await key(page, "ArrowRight");
+  await key(page, "ArrowRight");
+  await key(page, "ArrowDown");
+  await key(page, "Enter");
+  check(await waitForText(page, "Sélection naturelle", 20000) !== null,
+        "le menu Fenêtre, au clavier, passe à la sélection naturelle");
+  await page.screenshot({ path: join(shots, "selection-1024x768.png") });
+  await page.close();
+}
+
+// 3. A seeded lesson: the CSV downloaded is the desktop's, byte for byte.
+{
+  const { page } = await openPage("?lecon=test/buri-4821.bralune");
+  check(await waitForText(page, (t) => launched(t) && t.includes("107")) !== null,
+        "la leçon de Buri à graine 4821 se lance");
+  await page.click("canvas").catch(() => {});
+  const before = readdirSync(downloads);
+  await key(page, "Control", "e");
+  let name;
+  for (let i = 0; i < 100 && !name; ++i) {
+    await sleep(100);
+    name = newDownload(before, ".csv");
+  }
+  check(name !== undefined, "Ctrl+E télécharge les courbes en CSV");
+  if (name) {
+    const sum = createHash("sha256").update(readFileSync(join(downloads, name))).digest("hex");
+    check(sum === seededCsv, "le CSV téléchargé est celui du bureau (sha256 " + sum.slice(0, 8) + "…)");
+  }
+  await page.close();
+}
+
+// 4. A lesson that does not exist: the usual French message.
+{
+  const { page } = await openPage("?lecon=exemples/absente.bralune");
+  const text = await waitForText(page, "n'a pas pu être ouvert", 60000);
+  check(text !== null, "une leçon absente donne le message habituel");
+  await page.screenshot({ path: join(shots, "lecon-absente.png") });
+  await page.close();
+}
+
+// 5. Every example, from its link, on a tablet-sized page.
+for (const example of readdirSync(process.argv[5] || ".").filter((n) => n.endsWith(".bralune")).sort()) {
+  const lesson = JSON.parse(readFileSync(join(process.argv[5], example), "utf8"));
+  const { page } = await openPage("?lecon=exemples/" + example, { width: 1280, height: 800 });
+  let text = await waitForText(page, lesson.titre, 60000);
+  if (text && lesson.lancer)
+    text = await waitForText(page, launched, 120000);
+  check(text !== null && !/n'a pas pu être ouvert|Erreur/.test(text), "l'exemple " + example + " s'ouvre"
+        + (lesson.lancer ? " et se lance" : ""));
+  if (example.startsWith("01"))
+    await page.screenshot({ path: join(shots, "buri-tablette.png") });
+  await page.close();
+}
+
+console.log("FIGURES " + JSON.stringify(figures));
+await browser.close();
+if (failures.length) {
+  console.log(failures.length + " échec(s)");
+  process.exit(1);
+}
