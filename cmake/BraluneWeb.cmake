@@ -1,5 +1,12 @@
 # The browser build (WebAssembly, with the Qt that scripts/web/build-qt made).
 
+# Off only to measure what Asyncify costs: boxes then return at once and a
+# launch freezes the page until it ends.
+option(BRALUNE_WEB_ASYNCIFY "Link the page with Asyncify (boxes that wait, launches that let the page run)" ON)
+if(BRALUNE_WEB_ASYNCIFY)
+  add_compile_definitions(BRALUNE_ASYNCIFY)
+endif()
+
 # The drift's portable kernel in WebAssembly's 128-bit vectors.
 add_compile_options(-msimd128)
 # A pupil's typing reaches the windows as exceptions caught there (a field

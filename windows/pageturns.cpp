@@ -1,6 +1,6 @@
 #include "pageturns.h"
 
-#ifdef Q_OS_WASM
+#ifdef BRALUNE_ASYNCIFY
 #include <emscripten.h>
 #endif
 
@@ -28,7 +28,7 @@ bool PageTurns::due() const
 
 void PageTurns::take()
 {
-#ifdef Q_OS_WASM
+#ifdef BRALUNE_ASYNCIFY
     // Unwinds to the browser's event loop and back (the program is linked
     // with Asyncify); what the browser runs meanwhile calls into Qt.
     emscripten_sleep(0);
