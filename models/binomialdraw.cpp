@@ -1,5 +1,7 @@
 #include "binomialdraw.h"
 
+#include "devroyebinomial.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -8,7 +10,7 @@
 namespace {
 
 // Below this many expected genes of the rarer allele, samples come from
-// inversion (below); from there on, from the standard library.
+// inversion (below); from there on, by libstdc++'s method (devroyebinomial.h).
 constexpr double kLibraryMinExpected = 1000;
 
 // Exact inversion searching outward from the mode (Kemp, "A modal method for
@@ -26,7 +28,7 @@ int64_t modalInversion(int64_t n, double p, SplitMix64 &generator)
     const ld logMode = lgammal(ld(n) + 1) - lgammal(ld(mode) + 1) - lgammal(ld(n - mode) + 1) + mode * logl(ld(p))
                        + (n - mode) * log1pl(-ld(p));
     const ld fMode = expl(logMode);
-    ld u = std::generate_canonical<double, 53>(generator);
+    ld u = canonicalUniform(generator);
     u -= fMode;
     if (u <= 0)
         return mode;
@@ -56,7 +58,8 @@ int64_t modalInversion(int64_t n, double p, SplitMix64 &generator)
 } // namespace
 
 // The samples are exact in distribution at every size:
-// - libstdc++'s std::binomial_distribution uses Devroye's rejection method
+// - libstdc++'s std::binomial_distribution, which devroyeBinomial follows
+//   draw for draw on every platform, uses Devroye's rejection method
 //   when n min(p, q) >= 8 (Devroye, Non-Uniform Random Variate Generation,
 //   1986, X.4), at a cost that does not grow with n. Measured here, its mean
 //   runs about 0.02 genes high whatever n p: 0.26 % of the mean at 8
@@ -91,6 +94,6 @@ int64_t binomialSample(int64_t trials, double p, uint64_t seed)
     if (double(trials) * pRare < kLibraryMinExpected)
         count = modalInversion(trials, pRare, generator);
     else
-        count = std::binomial_distribution<int64_t>(trials, pRare)(generator);
+        count = devroyeBinomial(trials, pRare, generator);
     return rarer ? count : trials - count;
 }

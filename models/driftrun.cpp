@@ -3,13 +3,13 @@
 #include "binomialdraw.h"
 #include "genotypedraw.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-// count / N / 2 relies on an extended (64-bit) significand.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "the drift run needs an extended long double");
+// The threshold scales p exactly in a long double of 53 bits or more.
+static_assert(std::numeric_limits<long double>::digits >= 53, "the drift run needs a long double of double's precision");
 
 DriftCheck validateDrift(int nbgen, int effectif, double f0)
 {
@@ -79,10 +79,38 @@ GenerationDraw drawNextGeneration(lcg::Kernel kernel, int effectif, const Forces
     return drawGeneration(kernel, effectif, afterForces(forces, p), seed, genotypes);
 }
 
+// count / N / 2 as an x87 long double gives it, which the histories have
+// always been: the quotient rounded to 64 significant bits, then to 53 (both
+// to nearest, ties to even). Computed in integers, so that a processor whose
+// long double is another (WebAssembly's 128-bit one) stores the same double.
+// Below 2N the quotient is at most 1 - 1/2N, which rounds below 1.
 double drawnFrequency(const GenerationDraw &drawn, int effectif)
 {
-    // Below 2N the quotient is at most 1 - 1/2N, which rounds below 1.
-    return static_cast<double>(static_cast<long double>(drawn.count) / effectif / 2);
+    using u128 = unsigned __int128;
+    const uint64_t count = uint64_t(drawn.count);
+    if (count == 0 || effectif <= 0)
+        return static_cast<double>(static_cast<long double>(drawn.count) / effectif / 2);
+    const uint64_t divisor = uint64_t(effectif);
+    // The shift that gives the quotient 64 significant bits: from the
+    // operands' widths, 63 or 64 of them, then one more when 63.
+    int shift = 63 - (int(std::bit_width(count)) - int(std::bit_width(divisor)));
+    if ((u128(count) << shift) / divisor < (u128(1) << 63))
+        ++shift;
+    const u128 scaled = u128(count) << shift;
+    uint64_t quotient = uint64_t(scaled / divisor);
+    const uint64_t twiceRest = uint64_t(scaled % divisor) * 2;
+    if (twiceRest > divisor || (twiceRest == divisor && (quotient & 1))) {
+        if (++quotient == 0) {  // carried out of 64 bits
+            quotient = uint64_t(1) << 63;
+            --shift;
+        }
+    }
+    // Then to 53 bits: the 11 lowest go.
+    const uint64_t dropped = quotient & 0x7ff;
+    uint64_t kept = quotient >> 11;
+    if (dropped > 0x400 || (dropped == 0x400 && (kept & 1)))
+        ++kept;
+    return std::ldexp(double(kept), 11 - shift - 1);
 }
 
 std::optional<HistoryLoss> historyLoss(const double *curve, int from, int last)

@@ -1,6 +1,7 @@
 // The drift run's computation: the random source, the fast count of draws,
 // and whole runs recorded into a curve store.
 #include "binomialdraw.h"
+#include "devroyebinomial.h"
 #include "driftrun.h"
 #include "lcgcount.h"
 #include "lcgkernels.h"
@@ -160,6 +161,8 @@ private slots:
     void binomialSampleMoments_data();
     void binomialSampleMoments();
     void binomialSampleEnds();
+    void devroyeDrawsAsTheDesktopLibrary();
+    void drawnFrequencyAsExtendedQuotient();
     void largePopulationFollowsWrightFisher();
     void programClockGivesUnbiasedFixation();
     void programClockNeverRepeatsASeed();
@@ -685,6 +688,61 @@ void TestDriftModel::binomialSampleEnds()
     QCOMPARE(binomialSample(20'000'000, 0.3, 99), binomialSample(20'000'000, 0.3, 99));
     QVERIFY(binomialSample(20'000'000, 0.3, 99) != binomialSample(20'000'000, 0.3, 100));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, binomialSample(-1, 0.5, 1));
+}
+
+// The large populations' sampler is libstdc++'s, rewritten so that a browser
+// (another standard library) draws the same: against the library itself,
+// sample for sample, across the sizes and frequencies the drift reaches.
+void TestDriftModel::devroyeDrawsAsTheDesktopLibrary()
+{
+#ifndef __GLIBCXX__
+    QSKIP("compared with GCC's standard library only");
+#else
+    for (uint64_t seed = 1; seed <= 2000; ++seed) {
+        SplitMix64 a(seed), b(seed);
+        QCOMPARE(canonicalUniform(a), (std::generate_canonical<double, 53>(b)));
+    }
+    const struct {
+        int64_t trials;
+        double p;
+    } cases[] = {{2'000, 0.5}, {20'001, 0.05}, {200'000, 0.3}, {2'000'000, 0.0007}, {20'000'000, 0.5},
+                 {20'000'000, 0.123456789}, {20'000'000, 5e-5}, {1LL << 40, 0.25}};
+    for (const auto &c : cases)
+        for (uint64_t seed = 1; seed <= 3000; ++seed) {
+            SplitMix64 a(seed), b(seed);
+            const int64_t ours = devroyeBinomial(c.trials, c.p, a);
+            const int64_t library = std::binomial_distribution<int64_t>(c.trials, c.p)(b);
+            if (ours != library)
+                QFAIL(qPrintable(QStringLiteral("n = %1, p = %2, seed %3: %4, the library %5")
+                                     .arg(c.trials).arg(c.p).arg(seed).arg(ours).arg(library)));
+        }
+#endif
+}
+
+// A drawn count's frequency is computed in integers, as the x87 long double
+// rounds count / N / 2 twice: against that long double itself, for every
+// count of small and awkward sizes and a sweep of the largest.
+void TestDriftModel::drawnFrequencyAsExtendedQuotient()
+{
+#if !(defined(__x86_64__) || defined(__i386__))
+    QSKIP("compared with the x87 long double only");
+#else
+    const auto extended = [](int64_t count, int effectif) {
+        return static_cast<double>(static_cast<long double>(count) / effectif / 2);
+    };
+    for (int effectif : {1, 2, 3, 7, 10, 49, 50, 99, 1000, 9973, 10000, 10001, 65537})
+        for (int64_t count = 0; count <= 2 * int64_t(effectif); ++count) {
+            GenerationDraw drawn{count, 0};
+            QCOMPARE(drawnFrequency(drawn, effectif), extended(count, effectif));
+        }
+    SplitMix64 counts(7);
+    for (int effectif : {10'000'000, 9'999'991, 123'457})
+        for (int i = 0; i < 200'000; ++i) {
+            const int64_t count = int64_t(counts() % uint64_t(2 * int64_t(effectif) + 1));
+            GenerationDraw drawn{count, 0};
+            QCOMPARE(drawnFrequency(drawn, effectif), extended(count, effectif));
+        }
+#endif
 }
 
 void TestDriftModel::largePopulationFollowsWrightFisher()
