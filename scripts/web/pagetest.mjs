@@ -58,8 +58,8 @@ async function waitForText(page, wanted, timeoutMs = 60000) {
   return null;
 }
 
-// The description of the graph once a launch has drawn its curves.
-const launched = (text) => /génération/.test(text) && !/Calcul des populations/.test(text);
+// The graph described in words once a launch has drawn its curves.
+const launched = (text) => text.includes("Dernière courbe") && !text.includes("Calcul des populations");
 
 async function key(page, ...keys) {
   for (const k of keys.slice(0, -1))
@@ -80,11 +80,11 @@ function newDownload(before, suffix) {
   const shown = await waitForText(page, "L'expérience de Buri (1956)");
   figures.firstFrameMs = Date.now() - started;
   check(shown !== null, "le lien ?lecon= ouvre la leçon de Buri et montre sa consigne");
-  const text = await waitForText(page, (t) => launched(t) && t.includes("107"));
+  const text = await waitForText(page, (t) => launched(t) && t.includes("Sur 107 populations"));
   check(text !== null, "le lancement de la leçon dessine les 107 populations et leur bilan");
   await page.screenshot({ path: join(shots, "buri-1024x768.png") });
   if (text)
-    console.log(text.split("\n").filter((l) => /génération|populations|fix|perdu/.test(l)).slice(0, 6).join("\n"));
+    console.log(text.split("\n").filter((l) => /^(Dernière courbe|Sur 107)/.test(l)).join("\n"));
 
   // 2. The keyboard alone: a new launch, then the other window.
   await page.click("canvas").catch(() => {});
@@ -106,7 +106,7 @@ function newDownload(before, suffix) {
 // 3. A seeded lesson: the CSV downloaded is the desktop's, byte for byte.
 {
   const { page } = await openPage("?lecon=test/buri-4821.bralune");
-  check(await waitForText(page, (t) => launched(t) && t.includes("107")) !== null,
+  check(await waitForText(page, (t) => launched(t) && t.includes("Sur 107 populations")) !== null,
         "la leçon de Buri à graine 4821 se lance");
   await page.click("canvas").catch(() => {});
   const before = readdirSync(downloads);
