@@ -23,6 +23,7 @@
 
 #ifdef Q_OS_WASM
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #endif
 
 namespace {
@@ -59,19 +60,25 @@ void openLessonFromPage(const std::string &path)
         pageScenarios->openInShownWindow(QString::fromStdString(path));
 }
 
-std::string textOfPage()
-{
-    return textOfVisibleWindows().toStdString();
-}
-
 EMSCRIPTEN_BINDINGS(bralune_page)
 {
     emscripten::function("braluneOpenLesson", &openLessonFromPage);
-    emscripten::function("braluneTextOfPage", &textOfPage);
 }
 #endif
 
 } // namespace
+
+#ifdef Q_OS_WASM
+// What the visible windows say (pagetext.h), as UTF-8 kept until the next
+// call. A plain export, not an embind one: embind answers a call made while
+// a box waits for its answer only once the box has closed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *braluneTextOfPage()
+{
+    static std::string text;
+    text = textOfVisibleWindows().toStdString();
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char *argv[])
 {

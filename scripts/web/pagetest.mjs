@@ -43,7 +43,7 @@ async function openPage(query, viewport = { width: 1024, height: 768 }) {
 
 const textOf = (page) => page.evaluate(() => {
   const module = window.qtLoader && window.qtLoader.module();
-  return module && module.braluneTextOfPage ? module.braluneTextOfPage() : "";
+  return module && module._braluneTextOfPage ? module.UTF8ToString(module._braluneTextOfPage()) : "";
 });
 
 async function waitForText(page, wanted, timeoutMs = 60000) {
@@ -144,6 +144,64 @@ for (const example of readdirSync(process.argv[5] || ".").filter((n) => n.endsWi
         + (lesson.lancer ? " et se lance" : ""));
   if (example.startsWith("01"))
     await page.screenshot({ path: join(shots, "buri-tablette.png") });
+  await page.close();
+}
+
+// 6. The figures: a large launch's time and the longest the page stops
+// answering during it (a timer every 10 ms notes its gaps), then the tab's
+// memory over ten launches of 1000 populations and twenty window switches.
+async function timedLaunch(page) {
+  await page.evaluate(() => {
+    window.gaps = { last: performance.now(), longest: 0 };
+    window.gapTimer = setInterval(() => {
+      const now = performance.now();
+      window.gaps.longest = Math.max(window.gaps.longest, now - window.gaps.last);
+      window.gaps.last = now;
+    }, 10);
+  });
+  const before = await textOf(page);
+  const started = Date.now();
+  await key(page, "Control", "Enter");
+  const done = await waitForText(page, (t) => t !== before && launched(t), 600000);
+  const ms = Date.now() - started;
+  const longest = await page.evaluate(() => { clearInterval(window.gapTimer); return window.gaps.longest; });
+  return { ms: done ? ms : null, longestGapMs: Math.round(longest) };
+}
+for (const size of ["10000", "10000000"]) {
+  const { page } = await openPage("?lecon=test/grand-" + size + ".bralune");
+  await waitForText(page, "L'expérience de Buri (1956)");
+  await sleep(1000);
+  await page.click("canvas").catch(() => {});
+  figures["launch" + size] = await timedLaunch(page);
+  check(figures["launch" + size].ms !== null, "1000 populations, 200 générations, N = " + size + " : le lancement aboutit");
+  check(figures["launch" + size].longestGapMs < 200, "la page répond pendant le lancement (N = " + size + ")");
+  await page.close();
+}
+{
+  const { page } = await openPage("?lecon=test/mille.bralune");
+  await waitForText(page, "L'expérience de Buri (1956)");
+  await page.click("canvas").catch(() => {});
+  const memory = () => page.evaluate(() => ({
+    wasm: window.qtLoader.module().HEAP8.length,
+    js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+  }));
+  figures.memory = [await memory()];
+  for (let round = 0; round < 10; ++round) {
+    const before = await textOf(page);
+    await key(page, "Control", "Enter");
+    await waitForText(page, (t) => t !== before && launched(t), 120000);
+    // Two switches a round: to the selection window and back.
+    for (const item of [["ArrowDown"], ["ArrowDown", "ArrowDown"]]) {
+      await key(page, "Alt", "f");
+      await key(page, "ArrowRight");
+      await key(page, "ArrowRight");
+      for (const k of item)
+        await key(page, k);
+      await key(page, "Enter");
+      await sleep(400);
+    }
+    figures.memory.push(await memory());
+  }
   await page.close();
 }
 
