@@ -4,6 +4,7 @@
 #include "pageturns.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -15,8 +16,6 @@ namespace {
 
 // Launches shorter than this show no progress bar.
 constexpr int kProgressDelayMs = 333;
-// How often the bar follows the count of populations done.
-constexpr int kProgressStepMs = 50;
 
 // The bar, titled, modal over its window, shown once the launch has lasted
 // kProgressDelayMs; "Annuler" sets control.cancel.
@@ -34,6 +33,9 @@ void setUpProgress(QProgressDialog &progress, LaunchControl &control)
 const QString kTheoryLabel = QStringLiteral("Calcul de la théorie…");
 
 #ifdef Q_OS_WASM
+
+// How often the bar moves in a browser page, where each move repaints the page.
+constexpr int kBarStepMs = 250;
 
 // Keeps input from every widget but the progress box while a launch runs on
 // the page's only thread: a click or a shortcut read during one of its turns
@@ -87,11 +89,18 @@ std::optional<LaunchHistory> computeBetweenTurns(QProgressDialog &progress, cons
     setUpProgress(progress, control);
     const InputHold hold(&progress);
     PageTurns turns;
+    // A turn that repaints costs a frame of the whole page: the bar moves at
+    // most every kBarStepMs, the other turns only read input.
+    QElapsedTimer sinceBar;
+    sinceBar.start();
     const auto turn = [&] {
-        if (turns.due()) {
+        if (!turns.due())
+            return;
+        if (sinceBar.elapsed() >= kBarStepMs) {
             progress.setValue(control.populationsDone.load());  // shows the bar once it is due
-            turns.take();
+            sinceBar.restart();
         }
+        turns.take();
     };
     control.betweenSteps = turn;
     DriftPlan stepwise = plan;
@@ -113,6 +122,9 @@ std::optional<LaunchHistory> computeBetweenTurns(QProgressDialog &progress, cons
 }
 
 #else
+
+// How often the bar follows the count of populations done.
+constexpr int kProgressStepMs = 50;
 
 // The launch on a worker thread, while this one runs a loop that paints.
 std::optional<LaunchHistory> computeOnWorker(QProgressDialog &progress, const DriftPlan &plan,
