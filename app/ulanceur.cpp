@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#ifdef Q_OS_WASM
+#include <emscripten/emscripten.h>
+#endif
+
 TFormLanceur::TFormLanceur()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -84,6 +88,14 @@ void TFormLanceur::endSwitching()
     closingByLoop_ = true;
     close();
     QCoreApplication::quit();
+#ifdef Q_OS_WASM
+    // A page's event loop never returns, and nothing is left to show: the
+    // page says the program has ended (index.html).
+    EM_ASM({
+        if (Module.braluneClosed)
+            Module.braluneClosed();
+    });
+#endif
 }
 
 void TFormLanceur::quitProgram()
