@@ -35,11 +35,3 @@ void PageTurns::take()
 #endif
     sinceLast_.restart();
 }
-
-bool PageTurns::takeIfDue()
-{
-    if (!due())
-        return false;
-    take();
-    return true;
-}

@@ -15,8 +15,6 @@ public:
     // Hands the browser its turn and returns once it has run its tasks
     // (input, timers, painting).
     void take();
-    // Takes a turn when one is due; returns whether it took one.
-    bool takeIfDue();
 
 private:
     QElapsedTimer sinceLast_;
