@@ -3,7 +3,9 @@
 #include "driftpopulations.h"
 #include "runrecord.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct LaunchTheory;
 
@@ -15,6 +17,9 @@ struct LaunchHistory {
     // What the views show of theory beside it (launchtheory.h), computed with
     // the launch; null until then.
     std::shared_ptr<const LaunchTheory> theory;
+    // The readings the launch drew from (launchReadings), from which the
+    // individuals' view recomputes who descends from whom.
+    std::vector<uint32_t> readings;
 };
 
 // "Population 7 sur 10 — " followed by the run's heading, numbers with the separator given.

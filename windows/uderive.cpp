@@ -15,6 +15,7 @@
 #include "launchtheory.h"
 #include "noticebanner.h"
 #include "sizeschedule.h"
+#include "individualswindow.h"
 #include "summarywindow.h"
 
 #include <QAction>
@@ -41,7 +42,32 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
     const qsizetype next = display.indexOf(Courbethorique1) + 1;
     Affichage1->insertAction(next < display.size() ? display[next] : nullptr, Bilandespopulations1);
     connect(Bilandespopulations1, &QAction::triggered, this, [this] { guarded([this] { Bilandespopulations1Click(); }); });
+    // Beside the summary: the individuals of the last launch.
+    Individus1 = new QAction(QStringLiteral("Individus…"), this);
+    Individus1->setObjectName(QStringLiteral("Individus1"));
+    Individus1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    const QList<QAction *> shown = Affichage1->actions();
+    const qsizetype after = shown.indexOf(Bilandespopulations1) + 1;
+    Affichage1->insertAction(after < shown.size() ? shown[after] : nullptr, Individus1);
+    connect(Individus1, &QAction::triggered, this, [this] { guarded([this] { Individus1Click(); }); });
 }
+
+namespace {
+
+// Shows a window of the launch over the drift window until it is closed. A
+// browser page has no nested loops: there it opens and goes when closed.
+void showOver(QDialog *window)
+{
+#ifdef Q_OS_WASM
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+#else
+    window->exec();
+    delete window;
+#endif
+}
+
+} // namespace
 
 void TFormDerive::Bilandespopulations1Click()
 {
@@ -51,20 +77,24 @@ void TFormDerive::Bilandespopulations1Click()
                             "lancez d'abord au moins 2 populations."));
         return;
     }
-#ifdef Q_OS_WASM
-    // A browser page has no nested loops: the summary opens over the window
-    // and goes when it is closed.
     auto *summary = new SummaryWindow(lastLaunch, context().dialogs, this);
-    summary->setAttribute(Qt::WA_DeleteOnClose);
     summary->shareSaveFolder(context().lastSaveFolder);
     summaryOpened(*summary);
-    summary->open();
-#else
-    SummaryWindow summary(lastLaunch, context().dialogs, this);
-    summary.shareSaveFolder(context().lastSaveFolder);
-    summaryOpened(summary);
-    summary.exec();
-#endif
+    showOver(summary);
+}
+
+void TFormDerive::Individus1Click()
+{
+    const std::shared_ptr<const LaunchHistory> &lastLaunch = this->lastLaunch();
+    const QString refusal = individualsRefusal(lastLaunch.get());
+    if (!refusal.isEmpty()) {
+        warn(refusal);
+        return;
+    }
+    auto *individuals = new IndividualsWindow(lastLaunch, context().dialogs, this);
+    individuals->shareSaveFolder(context().lastSaveFolder);
+    individualsOpened(*individuals);
+    showOver(individuals);
 }
 
 QStringList TFormDerive::resultsEmptiedByReset() const
@@ -257,6 +287,7 @@ bool TFormDerive::launch()
     RunRecord record(launched);
     record.launch = launches_ + 1;
     std::optional<LaunchHistory> histories;
+    std::vector<uint32_t> readings;
     {
         LaunchControl control;
         const QScopedValueRollback<LaunchControl *> computing(control_, &control);
@@ -264,9 +295,9 @@ bool TFormDerive::launch()
         const DisabledItems busy(Affichage1);
         // Every clock reading of the launch, here, in launch order; with a
         // seed, the readings it stands for, and the clock is not read.
-        const std::vector<uint32_t> seeds = launchReadings(plan, random_, graine);
+        readings = launchReadings(plan, random_, graine);
         if (!control.cancel)
-            histories = computeWhilePainting(this, plan, seeds, record, control);
+            histories = computeWhilePainting(this, plan, readings, record, control);
     }
     if (!histories)
         return false;
@@ -328,6 +359,6 @@ bool TFormDerive::launch()
         const GenotypeCounts counts = done.trajectories.record(nbpop - 1, nbgen).genotypes;
         results().SetVariable(QStringLiteral("hw"), QString::fromStdString(hardyWeinbergSentence(counts)));
     }
-    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories), theory}));
+    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories), theory, std::move(readings)}));
     return true;
 }

@@ -9,6 +9,7 @@
 
 class RandomSource;
 struct LaunchControl;
+class IndividualsWindow;
 class SummaryWindow;
 
 // The genetic-drift window: each generation draws the 2N genes of a
@@ -29,6 +30,13 @@ public:
     QAction *Bilandespopulations1 = nullptr;
     // Hears of each summary window as it opens (tests close it from here).
     std::function<void(SummaryWindow &)> summaryOpened = [](SummaryWindow &) {};
+    // "Individus…" (Ctrl+I): who leaves descendants in a population of the
+    // last launch, in a window of its own; a French warning when its genes
+    // were not drawn one by one.
+    void Individus1Click();
+    QAction *Individus1 = nullptr;
+    // Hears of each individuals' window as it opens (tests close it from here).
+    std::function<void(IndividualsWindow &)> individualsOpened = [](IndividualsWindow &) {};
     // Stops the launch computing, if any: it then records nothing.
     void cancelLaunch();
     // True while a launch computes.
