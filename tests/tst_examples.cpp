@@ -8,6 +8,7 @@
 #include "decimaltext.h"
 #include "driftmoments.h"
 #include "fixationprobability.h"
+#include "genealogy.h"
 #include "generations.h"
 #include "generationseries.h"
 #include "heterozygosityseries.h"
@@ -148,6 +149,7 @@ private slots:
     void hardyWeinbergInOneGeneration();
     void selfing();
     void matePreferences();
+    void whoLeavesDescendants();
 };
 
 // Buri counted 30 populations fixed for one allele and 28 for the other by
@@ -367,6 +369,43 @@ void ExamplesTest::matePreferences()
            {"fréquence moyenne à 0,5 ± 0,06", [last](const DriftTrajectories &t) {
                 return std::abs(meanFrequency(t, last) - 0.5) <= 0.06;
             }}});
+}
+
+// The individuals of one population of 10: over 30 generations, the shares
+// of genes not copied and of individuals without descendant average near
+// what the draw gives, (1 - 1/20)^20 and (1 - 1/10)^20; with the lesson's
+// seed, allele A is fixed at generation 30, all its genes from one of
+// generation 0.
+void ExamplesTest::whoLeavesDescendants()
+{
+    const Scenario scenario = lesson("14-qui-aura-des-descendants.bralune");
+    QCOMPARE(scenario.seed, std::optional<int64_t>(123));
+    const DriftPlan plan = launchPlanOf(scenario);
+    const int last = scenario.nbgen;
+    RandomSource clock;
+    const auto genealogyOf = [&](int64_t seed, DriftTrajectories &launch) {
+        const std::vector<uint32_t> readings = launchReadings(plan, clock, seed);
+        launch = *computeLaunch(plan, readings, 1);
+        return *computeGenealogy(plan, readings, launch, 0);
+    };
+    DriftTrajectories launch;
+    const Genealogy shipped = genealogyOf(*scenario.seed, launch);
+    QCOMPARE(launch.at(0, last), 1.0);
+    QCOMPARE(shipped.ancestralGenesLeft(last), 1);
+
+    int held = 0;
+    for (int seed = kFirstSeed; seed < kFirstSeed + kLaunches; ++seed) {
+        const Genealogy genealogy = genealogyOf(seed, launch);
+        double uncopied = 0, childless = 0;
+        for (int t = 0; t < last; ++t) {
+            uncopied += genealogy.descent(t).uncopiedShare() / last;
+            childless += genealogy.descent(t).childlessShare() / last;
+        }
+        held += std::abs(uncopied - std::pow(0.95, 20)) <= 0.05 && std::abs(childless - std::pow(0.9, 20)) <= 0.06;
+    }
+    qInfo().noquote() << QStringLiteral("Qui aura des descendants ? — parts moyennes à ± 0,05 et ± 0,06 : %1/%2")
+                             .arg(held).arg(kLaunches);
+    QVERIFY(held >= kMustHold);
 }
 
 QTEST_MAIN(ExamplesTest)

@@ -179,11 +179,12 @@ void WindowsTest::menuBar()
         QCOMPARE(window->Copierlegraphique1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(window->Exporterlescourbes1->text(), QStringLiteral("Exporter les courbes…"));
         QCOMPARE(window->Exporterlescourbes1->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-        // The drift window adds its summary of a launch after "Courbe théorique".
+        // The drift window adds its summary of a launch and its individuals
+        // after "Courbe théorique".
         QStringList display = {"Construirelacourbe1", "Graphiquesurfondblanc1", "raitpais1", "Plusieurscourbes1",
                                "Effacerlescourbesmmorises1", "Courbethorique1"};
         if (window == &w.derive)
-            display << "Bilandespopulations1";
+            display << "Bilandespopulations1" << "Individus1";
         display << "Genotypes1" << "" << "Tableaudesvaleurs1" << "TesterHardyWeinberg1";
         QCOMPARE(actionNames(window->Affichage1->actions()), display);
         QCOMPARE(window->Courbethorique1->text(), QStringLiteral("Courbe théorique"));

@@ -12,9 +12,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#if QT_CONFIG(thread)
 #include <QThreadPool>
+#endif
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,8 +35,10 @@ QAccessibleInterface *individualsViewRole(const QString &className, QObject *obj
     return nullptr;
 }
 
+#if QT_CONFIG(thread)
 // Genes a genealogy may follow on the interface thread: about 25 ms of work.
 constexpr int64_t kGenesOnInterfaceThread = 1'000'000;
+#endif
 
 // A generation at the pace a class can follow.
 constexpr int kPlayingInterval = 1500;
@@ -73,7 +79,7 @@ public:
         static const bool installed = (QAccessible::installFactory(individualsViewRole), true);
         Q_UNUSED(installed);
         setObjectName(QStringLiteral("IndividusVue"));
-        setMinimumSize(560, 380);
+        setMinimumSize(480, 340);
         // Reached with Tab, so that a screen reader reads its description;
         // the arrows then step through the generations.
         setFocusPolicy(Qt::StrongFocus);
@@ -153,6 +159,9 @@ IndividualsWindow::IndividualsWindow(std::shared_ptr<const LaunchHistory> launch
     save->setShortcut(QKeySequence::Save);
     auto *copy = new QPushButton(QStringLiteral("&Copier"), this);
     auto *close = new QPushButton(QStringLiteral("Fermer"), this);
+    // Enter steps nothing by surprise: no button is the dialog's default.
+    for (QPushButton *button : {previous_, next_, play_, save, copy, close})
+        button->setAutoDefault(false);
     player_ = new QTimer(this);
     player_->setInterval(kPlayingInterval);
 
@@ -181,20 +190,35 @@ IndividualsWindow::IndividualsWindow(std::shared_ptr<const LaunchHistory> launch
     steps->addWidget(sliderLabel);
     steps->addWidget(slider_, 1);
     steps->addWidget(generationLabel_);
-    steps->addWidget(previous_);
-    steps->addWidget(next_);
-    steps->addWidget(play_);
+    auto *stepButtons = new QHBoxLayout;
+    stepButtons->addWidget(previous_);
+    stepButtons->addWidget(next_);
+    stepButtons->addWidget(play_);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lineagesBox_);
     buttons->addStretch(1);
     buttons->addWidget(save);
     buttons->addWidget(copy);
     buttons->addWidget(close);
+    // On a screen too small for it (1024 x 768 at a 200 % scale), the window
+    // fits the screen: the step buttons go under the slider and the view,
+    // kept at its smallest readable size, scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(view_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(this);
     if (populations > 1)
         layout->addLayout(top);
-    layout->addWidget(view_, 1);
+    layout->addWidget(scroll, 1);
     layout->addLayout(steps);
+    const QScreen *shown = parent ? parent->screen() : screen();
+    if (shown && shown->availableGeometry().width() < 980) {
+        stepButtons->addStretch(1);
+        layout->addLayout(stepButtons);
+    } else {
+        steps->addLayout(stepButtons);
+    }
     layout->addLayout(buttons);
 
     // The newest curve's population, at the start of its history.
@@ -222,29 +246,28 @@ void IndividualsWindow::setPopulation(int population)
         populationBox_->setValue(population + 1);
     genealogy_.reset();
     failed_ = false;
-    const DriftPlan &plan = plan_;
-    int64_t genes = 2 * int64_t(plan.effectif);
-    for (int t = 1; t <= plan.generations; ++t)
-        genes += 2 * int64_t(plan.sizeAt(t));
-    auto compute = [plan, population, launch = launch_, mailbox = mailbox_] {
-        std::optional<Genealogy> genealogy = computeGenealogy(plan, launch->readings, launch->trajectories, population);
-        const std::lock_guard lock(mailbox->mutex);
-        if (mailbox->window)
-            QMetaObject::invokeMethod(
-                mailbox->window,
-                [window = mailbox->window, population, computed = std::move(genealogy)]() mutable {
-                    window->computed(population, std::move(computed));
-                },
-                Qt::QueuedConnection);
-    };
 #if QT_CONFIG(thread)
+    int64_t genes = 2 * int64_t(plan_.effectif);
+    for (int t = 1; t <= plan_.generations; ++t)
+        genes += 2 * int64_t(plan_.sizeAt(t));
     if (genes > kGenesOnInterfaceThread) {
-        QThreadPool::globalInstance()->start(std::move(compute));
+        QThreadPool::globalInstance()->start([plan = plan_, population, launch = launch_, mailbox = mailbox_] {
+            std::optional<Genealogy> genealogy =
+                computeGenealogy(plan, launch->readings, launch->trajectories, population);
+            const std::lock_guard lock(mailbox->mutex);
+            if (mailbox->window)
+                QMetaObject::invokeMethod(
+                    mailbox->window,
+                    [window = mailbox->window, population, computed = std::move(genealogy)]() mutable {
+                        window->computed(population, std::move(computed));
+                    },
+                    Qt::QueuedConnection);
+        });
         refresh();
         return;
     }
 #endif
-    computed(population, computeGenealogy(plan, launch_->readings, launch_->trajectories, population));
+    computed(population, computeGenealogy(plan_, launch_->readings, launch_->trajectories, population));
 }
 
 void IndividualsWindow::computed(int population, std::optional<Genealogy> genealogy)

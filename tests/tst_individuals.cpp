@@ -1,0 +1,213 @@
+// The "Individus" window of the drift window: it shows the last launch's
+// genes as the launch drew them, steps with the keyboard, speaks its figures,
+// saves, and says in French when the genes were not drawn one by one.
+#include "individualswindow.h"
+#include "memorypanel.h"
+#include "randomsource.h"
+#include "recordingdialogs.h"
+#include "uderive.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+struct Drift {
+    RecordingDialogs dialogs;
+    int tag = 2;
+    uint64_t tick = 0;
+    RandomSource random{[this] { return tick += 7919; }};
+    MemoryPanel controls, results;
+    TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+
+    explicit Drift(QHash<QString, QString> values)
+    {
+        window.attachPanels(&controls, &results);
+        window.setDefaults();
+        window.store.emptyMemory();
+        window.store.raz = false;
+        controls.values = {{"nomall1", "A"}, {"nomall2", "a"}, {"f0", "0.5"}};
+        controls.values.insert(values);
+        window.affichecourbeClick();
+    }
+};
+
+// Opens the window through its menu item; `look` sees it before it closes.
+int openIndividuals(Drift &d, const std::function<void(IndividualsWindow &)> &look)
+{
+    int opened = 0;
+    d.window.individualsOpened = [&](IndividualsWindow &individuals) {
+        ++opened;
+        look(individuals);
+        QTimer::singleShot(0, &individuals, [&individuals] { QTest::keyClick(&individuals, Qt::Key_Escape); });
+    };
+    d.window.Individus1->trigger();
+    return opened;
+}
+
+} // namespace
+
+class IndividualsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The rows are the launch's, with a seed or from the clock: every
+    // generation's allele count is the curve's.
+    void rowsAreTheLaunchs_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("seed 123") << "123";
+        QTest::newRow("the clock") << "";
+    }
+    void rowsAreTheLaunchs()
+    {
+        QFETCH(QString, seed);
+        Drift d({{"effectif", "10"}, {"nbgen", "30"}, {"nbpop", "3"}, {"graine", seed}});
+        QCOMPARE(d.window.Individus1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+        QCOMPARE(d.window.Individus1->text(), QStringLiteral("Individus…"));
+        const DriftTrajectories &launch = d.window.lastLaunch()->trajectories;
+        const int opened = openIndividuals(d, [&](IndividualsWindow &individuals) {
+            QCOMPARE(individuals.windowTitle(), QStringLiteral("Individus"));
+            // The newest curve's population, from its first generation.
+            QCOMPARE(individuals.population(), 2);
+            QCOMPARE(individuals.generation(), 0);
+            for (int population : {2, 0}) {
+                individuals.setPopulation(population);
+                const Genealogy *genealogy = individuals.genealogy();
+                QVERIFY(genealogy);
+                for (int t = 0; t <= 30; ++t)
+                    QCOMPARE(genealogy->count1(t) / 20.0, launch.at(population, t));
+            }
+        });
+        QCOMPARE(opened, 1);
+        QVERIFY(d.dialogs.warnings.isEmpty());
+    }
+
+    // Without a mouse: the arrows, Home and End on the view step through the
+    // generations the graph shows; the buttons follow; a screen reader hears
+    // the copies and the shares, and the lines when they are shown.
+    void keyboardAndScreenReader()
+    {
+        Drift d({{"effectif", "10"}, {"nbgen", "30"}, {"nbpop", "1"}, {"graine", "123"}});
+        openIndividuals(d, [&](IndividualsWindow &individuals) {
+            QWidget *view = individuals.findChild<QWidget *>(QStringLiteral("IndividusVue"));
+            QVERIFY(view);
+            QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
+            QTest::keyClick(view, Qt::Key_Right);
+            QCOMPARE(individuals.generation(), 1);
+            QTest::keyClick(view, Qt::Key_End);
+            QCOMPARE(individuals.generation(), 29);
+            QTest::keyClick(view, Qt::Key_Right);
+            QCOMPARE(individuals.generation(), 29);
+            QTest::keyClick(view, Qt::Key_Home);
+            QCOMPARE(individuals.generation(), 0);
+            QPushButton *previous = nullptr;
+            for (QPushButton *button : individuals.findChildren<QPushButton *>())
+                if (button->accessibleName() == QStringLiteral("Génération précédente"))
+                    previous = button;
+            QVERIFY(previous && !previous->isEnabled());
+
+            // Generation 0 of seed 123: 2 parents of 10 without descendant.
+            const QString said = view->accessibleDescription();
+            QVERIFY2(said.startsWith(QStringLiteral("Génération 0 vers 1. Sur 10 parents, 2 n'ont laissé aucune copie")),
+                     qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("Individus sans descendant : 20,0 %, calculé 12,2 %")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("Gènes non copiés : 40,0 %, calculé 35,8 %")), qPrintable(said));
+
+            // The consigne's promise: at 30, every gene from one of generation 0.
+            individuals.setGeneration(29);
+            individuals.setLineages(true);
+            QVERIFY2(view->accessibleDescription().contains(
+                         QStringLiteral("la génération 30 descend de 1 des 20 gènes de la génération 0, calculé 1,6.")),
+                     qPrintable(view->accessibleDescription()));
+
+            // Playing from the end starts again at 0.
+            QTest::keyClick(view, Qt::Key_Space);
+            QVERIFY(individuals.playing());
+            QCOMPARE(individuals.generation(), 0);
+            QTest::keyClick(view, Qt::Key_Space);
+            QVERIFY(!individuals.playing());
+        });
+    }
+
+    // The picture saves as the graph does, and its file names the population,
+    // N and the seed; it holds the figures the screen shows.
+    void savesWhatItShows()
+    {
+        Drift d({{"effectif", "150"}, {"nbgen", "20"}, {"nbpop", "2"}, {"graine", "9"}});
+        openIndividuals(d, [&](IndividualsWindow &individuals) {
+            QTemporaryDir folder;
+            const QString svg = folder.filePath(QStringLiteral("individus.svg"));
+            QVERIFY(individuals.saveAs(svg));
+            QFile file(svg);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            QVERIFY(text.contains(QStringLiteral("Population 2 sur 2 — Dérive génétique — N = 150")));
+            QVERIFY(text.contains(QStringLiteral("graine 9")));
+            // Above 100 the picture says it draws the first 100.
+            QVERIFY(text.contains(QStringLiteral("Seuls les 100 premiers individus sont dessinés")));
+            QVERIFY(individuals.saveAs(folder.filePath(QStringLiteral("individus.png"))));
+            QCOMPARE(QImage(folder.filePath(QStringLiteral("individus.png"))).size(), kIndividualsSize * 2);
+        });
+        QVERIFY(d.dialogs.errors.isEmpty());
+    }
+
+    // A launch whose genes were not drawn one by one is explained, not shown.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("binomial draws") << "effectif" << "20000" << "Au-delà de 10 000 individus";
+        QTest::newRow("inbreeding") << "consang" << "0.2" << "Avec la consanguinité ou l'autofécondation";
+    }
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        Drift d({{"effectif", "50"}, {"nbgen", "20"}, {name, value}});
+        QCOMPARE(openIndividuals(d, [](IndividualsWindow &) {}), 0);
+        QCOMPARE(d.dialogs.warnings.size(), 1);
+        QVERIFY2(d.dialogs.warnings[0].startsWith(message), qPrintable(d.dialogs.warnings[0]));
+    }
+
+    void nothingLaunchedYet()
+    {
+        RecordingDialogs dialogs;
+        int tag = 2;
+        RandomSource random{[] { return uint64_t(7); }};
+        TFormDerive window{WindowContext{&tag, nullptr, &dialogs}, random};
+        window.Individus1->trigger();
+        QCOMPARE(dialogs.warnings,
+                 QStringList(QStringLiteral("La vue des individus montre le dernier lancement : lancez d'abord la simulation.")));
+    }
+
+    // A large genealogy is computed off the interface thread and arrives;
+    // a window closed before it does is not reached.
+    void largeGenealogyInTheBackground()
+    {
+        Drift d({{"effectif", "10000"}, {"nbgen", "100"}, {"nbpop", "2"}, {"graine", "5"}});
+        {
+            IndividualsWindow closedAtOnce(d.window.lastLaunch(), &d.dialogs);
+            QVERIFY(!closedAtOnce.genealogy());
+        }
+        IndividualsWindow individuals(d.window.lastLaunch(), &d.dialogs);
+        QVERIFY(!individuals.genealogy());
+        QVERIFY(individuals.image().isNull());
+        QSignalSpy ready(&individuals, &IndividualsWindow::genealogyReady);
+        QVERIFY(ready.wait(20000));
+        QVERIFY(individuals.genealogy());
+        QCOMPARE(individuals.genealogy()->count1(100) / 20000.0, d.window.lastLaunch()->trajectories.at(1, 100));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(IndividualsTest)
+#include "tst_individuals.moc"
