@@ -1,11 +1,14 @@
 // The longest the interface thread stays away from its event loop: the real
 // program on the panels of anims/, the drift window launching 1000
 // populations at each size asked, the theory layer shown and hidden, then
-// the summary opened, its generation moved and its details shown. A 1 ms timer beats while all this runs; the
+// the summary opened, its generation moved and its details shown, then (up to
+// N = 10,000) the individuals' window opened, stepped and its lines shown,
+// with the time from the menu item to the window built. A 1 ms timer beats while all this runs; the
 // longest gap between two beats is the longest stall a pupil would feel.
 // Run it from the repository root, in a real window (DISPLAY) or with
 // QT_QPA_PLATFORM=offscreen: build/bench/bralune-interface-stall [N ...]
 #include "realprogram.h"
+#include "individualswindow.h"
 #include "summarywindow.h"
 #include "uderive.h"
 #include "ulanceur.h"
@@ -107,6 +110,38 @@ int main(int argc, char *argv[])
         stepper->start();
     };
 
+    QElapsedTimer opening;
+    drift.individualsOpened = [&](IndividualsWindow &individuals) {
+        report("individuals: menu item to window built", effectif, opening.nsecsElapsed() / 1e6);
+        if (!individuals.genealogy())
+            QObject::connect(&individuals, &IndividualsWindow::genealogyReady, &individuals, [&] {
+                report("individuals: menu item to genealogy", effectif, opening.nsecsElapsed() / 1e6);
+            });
+        auto *stepper = new QTimer(&individuals);
+        stepper->setInterval(300);
+        QObject::connect(stepper, &QTimer::timeout, &individuals, [&, stepper, step = 0]() mutable {
+            const char *done = step == 0 ? "individuals opened and painted"
+                               : step == 6 ? "individuals: generation moved (5 times)"
+                               : step == 7 ? "individuals: lines shown at the last"
+                                           : nullptr;
+            if (done) {
+                report(done, effectif, heartbeat.longest());
+                heartbeat.reset();
+            }
+            if (step < 5)
+                individuals.setGeneration(199 * step / 5);
+            else if (step == 6) {
+                individuals.setGeneration(199);
+                individuals.setLineages(true);
+            } else if (step == 7) {
+                stepper->stop();
+                individuals.accept();
+            }
+            ++step;
+        });
+        stepper->start();
+    };
+
     // Each stage runs from the event loop, and its stall is read half a
     // second later, once the paints it asked for are done.
     size_t next = 0;
@@ -144,6 +179,11 @@ int main(int argc, char *argv[])
                 drift.Courbethorique1->trigger();
                 after(nullptr, [&] {
                     drift.Bilandespopulations1->trigger();
+                    if (effectif <= 10'000) {
+                        heartbeat.reset();
+                        opening.start();
+                        drift.Individus1->trigger();
+                    }
                     proceed();
                 });
             });

@@ -177,11 +177,19 @@ void drawLineages(QPainter &p, const QRectF &area, const IndividualsInput &input
                          g.origin(s, k) == GeneOrigin::MutatedCopy, radius >= 3 ? 1.5 : 1, 200);
         }
     }
+    // Small genes as squares: forty thousand discs take a pupil's tenth of a second.
+    const bool squares = radius < 3;
     for (int s = 0; s <= last; ++s) {
         const GeneRow &row = rows[size_t(s)];
-        for (int k = 0; k < row.shown; ++k)
-            drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(s, k),
-                     s > 0 ? g.origin(s, k) : GeneOrigin::Copy, lines[size_t(s)][size_t(k)] ? 255 : 45);
+        for (int k = 0; k < row.shown; ++k) {
+            const bool inLines = lines[size_t(s)][size_t(k)];
+            const GeneOrigin origin = s > 0 ? g.origin(s, k) : GeneOrigin::Copy;
+            if (squares && origin == GeneOrigin::Copy)
+                p.fillRect(QRectF(row.x(k) - radius, row.y - radius, 2 * radius, 2 * radius),
+                           alleleColour(g.allele1(s, k), inLines ? 255 : 45));
+            else
+                drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(s, k), origin, inLines ? 255 : 45);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "recordingdialogs.h"
 #include "uderive.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,7 +114,10 @@ private slots:
             QVERIFY(previous && !previous->isEnabled());
 
             // Generation 0 of seed 123: 2 parents of 10 without descendant.
-            const QString said = view->accessibleDescription();
+            QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(view);
+            QCOMPARE(spoken->role(), QAccessible::Chart);
+            QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Individus, génération 0 vers 1"));
+            const QString said = spoken->text(QAccessible::Description);
             QVERIFY2(said.startsWith(QStringLiteral("Génération 0 vers 1. Sur 10 parents, 2 n'ont laissé aucune copie")),
                      qPrintable(said));
             QVERIFY2(said.contains(QStringLiteral("Individus sans descendant : 20,0 %, calculé 12,2 %")), qPrintable(said));
