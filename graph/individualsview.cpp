@@ -249,8 +249,9 @@ QString individualsDescription(const IndividualsInput &input)
     const Genealogy &g = input.genealogy;
     const int t = input.generation;
     const DescentFigures d = g.descent(t);
-    QString said = QStringLiteral("Génération %1 vers %2. Sur %3 parents, %4 n'ont laissé aucune copie de leurs "
-                                  "gènes, %5 en ont laissé 1, %6 en ont laissé 2, %7 en ont laissé 3 ou plus. ")
+    QString said = QStringLiteral("Génération %1 vers %2. Parents selon les copies de leurs gènes chez les "
+                                  "enfants, sur %3 : %4 avec 0 (sans descendant), %5 avec 1, %6 avec 2, %7 avec 3 "
+                                  "ou plus. ")
                        .arg(t).arg(t + 1).arg(d.parents).arg(d.parentsByCopies[0]).arg(d.parentsByCopies[1])
                        .arg(d.parentsByCopies[2]).arg(d.parentsByCopies[3]);
     said += QStringLiteral("Gènes non copiés : %1, calculé %2. Individus sans descendant : %3, calculé %4. ")

@@ -118,7 +118,8 @@ private slots:
             QCOMPARE(spoken->role(), QAccessible::Chart);
             QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Individus, génération 0 vers 1"));
             const QString said = spoken->text(QAccessible::Description);
-            QVERIFY2(said.startsWith(QStringLiteral("Génération 0 vers 1. Sur 10 parents, 2 n'ont laissé aucune copie")),
+            QVERIFY2(said.startsWith(QStringLiteral("Génération 0 vers 1. Parents selon les copies de leurs gènes chez les "
+                                                            "enfants, sur 10 : 2 avec 0 (sans descendant), ")),
                      qPrintable(said));
             QVERIFY2(said.contains(QStringLiteral("Individus sans descendant : 20,0 %, calculé 12,2 %")), qPrintable(said));
             QVERIFY2(said.contains(QStringLiteral("Gènes non copiés : 40,0 %, calculé 35,8 %")), qPrintable(said));

@@ -124,6 +124,33 @@ function newDownload(before, suffix) {
   await page.close();
 }
 
+// 3b. Who leaves descendants: Ctrl+I opens the individuals, the arrows step,
+// Alt+R follows the lines, and the page says the figures in words.
+{
+  const { page } = await openPage("?lecon=exemples/14-qui-aura-des-descendants.bralune");
+  check(await waitForText(page, (t) => launched(t) && t.includes("Qui aura des descendants")) !== null,
+        "l'exemple « Qui aura des descendants ? » se lance");
+  await page.click("canvas").catch(() => {});
+  const asked = Date.now();
+  await key(page, "Control", "i");
+  const opened = await waitForText(page, "Génération 0 vers 1. Parents selon les copies", 20000);
+  figures.individualsOpenMs = Date.now() - asked;
+  check(opened !== null && opened.includes("2 avec 0 (sans descendant)"),
+        "Ctrl+I ouvre les individus de la graine 123, décrits en mots");
+  for (let i = 0; i < 3; ++i)
+    await key(page, "ArrowRight");
+  check(await waitForText(page, "Génération 3 vers 4", 5000) !== null, "les flèches changent de génération");
+  await page.screenshot({ path: join(shots, "individus-1024x768.png") });
+  await key(page, "End");
+  await key(page, "Alt", "r");
+  check(await waitForText(page, "la génération 30 descend de 1 des 20 gènes", 5000) !== null,
+        "Alt+R remonte les lignées jusqu'à un seul gène de la génération 0");
+  await sleep(1500);  // the region is told once a second
+  const told = await page.$eval("#pour-lecteur", (region) => region.textContent);
+  check(told.includes("Individus, génération 29 vers 30"), "la page redit la vue des individus pour un lecteur d'écran");
+  await page.close();
+}
+
 // 4. A lesson that does not exist: the usual French message.
 {
   const { page } = await openPage("?lecon=exemples/absente.bralune");
