@@ -212,6 +212,11 @@ double drawLegend(QPainter &p, const QRectF &band, const IndividualsInput &input
         entry(true, GeneOrigin::MutatedCopy, QStringLiteral("copie mutée (trait en tirets)"));
     if (input.migration)
         entry(false, GeneOrigin::Migrant, QStringLiteral("venu d'une autre population"));
+    if (!input.lineages) {
+        // Where a row is too narrow to say it in words.
+        p.setPen(Qt::black);
+        p.drawText(QPointF(x, band.top() + fm.ascent()), QStringLiteral("× : sans descendant"));
+    }
     return fm.height();
 }
 

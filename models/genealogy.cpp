@@ -11,6 +11,9 @@ GenealogyCheck genealogyCheck(const DriftPlan &plan)
 {
     if (!plan.mating.randomUnion())
         return GenealogyCheck::MatingSystem;
+    // Generation 0 too: its genes are laid out one by one.
+    if (plan.effectif > kGeneByGeneMaxEffectif)
+        return GenealogyCheck::BinomialDraws;
     for (int t = 1; t <= plan.generations; ++t)
         if (plan.sizeAt(t) > kGeneByGeneMaxEffectif)
             return GenealogyCheck::BinomialDraws;

@@ -25,7 +25,7 @@
 // Why a launch's genes cannot be followed one by one, if so.
 enum class GenealogyCheck {
     Available,
-    BinomialDraws,  // a generation of more than 10,000 drew its count as one binomial sample
+    BinomialDraws,  // a generation of more than 10,000 drew its count as one binomial sample (or starts so)
     MatingSystem,   // its individuals were drawn as genotype counts
 };
 GenealogyCheck genealogyCheck(const DriftPlan &plan);

@@ -143,6 +143,9 @@ private slots:
         DriftPlan grows = planOf(100, 1, 3, 0.5);
         grows.sizes = {100, 20'000, 100};
         QCOMPARE(genealogyCheck(grows), GenealogyCheck::BinomialDraws);
+        DriftPlan shrinks = planOf(20'000, 1, 2, 0.5);
+        shrinks.sizes = {100, 100};
+        QCOMPARE(genealogyCheck(shrinks), GenealogyCheck::BinomialDraws);
         DriftPlan selfing = planOf(100, 1, 10, 0.5);
         selfing.mating.autof = 0.5;
         QCOMPARE(genealogyCheck(selfing), GenealogyCheck::MatingSystem);

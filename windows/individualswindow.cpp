@@ -131,6 +131,8 @@ IndividualsWindow::IndividualsWindow(std::shared_ptr<const LaunchHistory> launch
     populationBox_ = new QSpinBox(this);
     populationBox_->setRange(1, populations);
     populationBox_->setAccessibleName(QStringLiteral("Population montrée"));
+    // A population is recomputed once its number is typed, not at each digit.
+    populationBox_->setKeyboardTracking(false);
     auto *populationLabel = new QLabel(QStringLiteral("&Population :"), this);
     populationLabel->setBuddy(populationBox_);
     populationLabel->setVisible(populations > 1);
