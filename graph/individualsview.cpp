@@ -244,7 +244,8 @@ QStringList individualsFigures(const IndividualsInput &input)
         lines << ancestral;
     }
     if (g.individuals(t) > kIndividualsDrawn || g.individuals(t + 1) > kIndividualsDrawn)
-        lines << QStringLiteral("Seuls les %1 premiers individus sont dessinés ; les nombres portent sur tous.")
+        lines << QStringLiteral("Seuls les %1 premiers individus sont dessinés, avec les traits qui les relient ; les "
+                                    "nombres portent sur tous.")
                      .arg(kIndividualsDrawn);
     return lines;
 }
