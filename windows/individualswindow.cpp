@@ -133,7 +133,7 @@ IndividualsWindow::IndividualsWindow(std::shared_ptr<const LaunchHistory> launch
     populationBox_->setAccessibleName(QStringLiteral("Population montrée"));
     // A population is recomputed once its number is typed, not at each digit.
     populationBox_->setKeyboardTracking(false);
-    auto *populationLabel = new QLabel(QStringLiteral("&Population :"), this);
+    auto *populationLabel = new QLabel(QStringLiteral("P&opulation :"), this);
     populationLabel->setBuddy(populationBox_);
     populationLabel->setVisible(populations > 1);
     populationBox_->setVisible(populations > 1);
@@ -173,7 +173,7 @@ IndividualsWindow::IndividualsWindow(std::shared_ptr<const LaunchHistory> launch
     connect(next_, &QPushButton::clicked, this, [this] { setGeneration(generation_ + 1); });
     connect(play_, &QPushButton::toggled, this, &IndividualsWindow::setPlaying);
     connect(player_, &QTimer::timeout, this, [this] {
-        if (generation_ + 1 >= slider_->maximum() + 1)
+        if (generation_ >= slider_->maximum())
             setPlaying(false);
         else
             setGeneration(generation_ + 1);
@@ -310,7 +310,7 @@ void IndividualsWindow::setPlaying(bool playing)
         player_->stop();
     if (play_->isChecked() != playing)
         play_->setChecked(playing);
-    play_->setText(playing ? QStringLiteral("&Pause") : QStringLiteral("&Lecture"));
+    play_->setText(playing ? QStringLiteral("Pa&use") : QStringLiteral("&Lecture"));
 }
 
 bool IndividualsWindow::playing() const
