@@ -80,6 +80,27 @@ QByteArray encodeDrawing(const Drawing &drawing, FigureFormat format, const QStr
     return drawn ? bytes : QByteArray();
 }
 
+Drawing paintedDrawing(QSize size, const QString &description, std::function<void(QPainter &, QSize)> paint)
+{
+    const auto image = [size, paint] {
+        constexpr int scale = 2;
+        QImage image(size * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter, size);
+        return image;
+    };
+    const auto drawVector = [paint](QPaintDevice &device, QSize deviceSize) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        paint(painter, deviceSize);
+        return painter.end();
+    };
+    return {size, description, image, drawVector};
+}
+
 QByteArray encodeFigure(const FigureInput &input, FigureFormat format, const QString &title)
 {
     return encodeDrawing({kFigureSize, input.caption, [&] { return figureImage(input); },

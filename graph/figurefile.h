@@ -3,6 +3,7 @@
 #include "figure.h"
 
 #include <QByteArray>
+#include <QPainter>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -35,3 +36,7 @@ struct Drawing {
 // The drawing as the whole content of a file: PNG of its image, SVG of its
 // size, or a PDF of one A4 landscape page it fills. Empty when it could not be made.
 QByteArray encodeDrawing(const Drawing &drawing, FigureFormat format, const QString &title);
+
+// A drawing that `paint` makes on a painter of a given logical size: its
+// image at `size` on white, twice the pixels, and the same on vector devices.
+Drawing paintedDrawing(QSize size, const QString &description, std::function<void(QPainter &, QSize)> paint);

@@ -1,7 +1,8 @@
 #include "individualsview.h"
 
+#include "decimaltext.h"
+
 #include <QFontMetricsF>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,12 @@ constexpr double kMargin = 14;
 
 QString percent(double share)
 {
-    return QString::number(100 * share, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" %");
+    return QString::fromStdString(percentText(share));
 }
 
 QString decimal(double value)
 {
-    return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(decimalText(value, 1));
 }
 
 QColor alleleColour(bool allele1, int alpha = 255)
@@ -105,25 +106,25 @@ void drawTwoRows(QPainter &p, const QRectF &area, const IndividualsInput &input)
 
     // Individuals: a frame around their two genes.
     const auto drawIndividuals = [&](const GeneRow &row, int generation, bool asParents) {
+        // Rows hold whole individuals: `shown` is even.
         for (int j = 0; 2 * j < row.shown; ++j) {
             const int first = 2 * j, second = 2 * j + 1;
-            const bool childless = asParents && copies[size_t(first)] + copies[size_t(second)] == 0;
+            const int left = asParents ? copies[size_t(first)] + copies[size_t(second)] : 0;
+            const bool childless = asParents && left == 0;
             const int alpha = childless ? 70 : 255;
             const double half = row.cell() * 0.5 + radius * 1.1;
-            const double centre = (row.x(first) + row.x(std::min(second, row.shown - 1))) / 2;
+            const double centre = (row.x(first) + row.x(second)) / 2;
             p.setPen(QPen(QColor(90, 90, 90, alpha), 1));
             p.setBrush(Qt::NoBrush);
             if (radius >= 4)
                 p.drawRoundedRect(QRectF(centre - half, row.y - radius * 1.6, 2 * half, radius * 3.2), radius * 0.8,
                                   radius * 0.8);
             for (int k : {first, second})
-                if (k < row.shown)
-                    drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(generation, k),
-                             generation > 0 ? g.origin(generation, k) : GeneOrigin::Copy, alpha);
+                drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(generation, k),
+                         generation > 0 ? g.origin(generation, k) : GeneOrigin::Copy, alpha);
             if (!asParents)
                 continue;
             // Under each parent, the copies of its genes; "sans descendant" when none.
-            const int left = copies[size_t(first)] + copies[size_t(second)];
             const double below = row.y + radius * 1.6 + fm.ascent() + 2;
             p.setPen(childless ? QColor(110, 110, 110) : Qt::black);
             const double room = 2 * row.cell();
@@ -220,8 +221,7 @@ double drawLegend(QPainter &p, const QRectF &band, const IndividualsInput &input
     return fm.height();
 }
 
-} // namespace
-
+// The figures the view shows beside the picture, one line each.
 QStringList individualsFigures(const IndividualsInput &input)
 {
     const Genealogy &g = input.genealogy;
@@ -249,6 +249,8 @@ QStringList individualsFigures(const IndividualsInput &input)
                      .arg(kIndividualsDrawn);
     return lines;
 }
+
+} // namespace
 
 QString individualsDescription(const IndividualsInput &input)
 {
@@ -319,27 +321,22 @@ void drawIndividuals(QPainter &painter, QSize size, const IndividualsInput &inpu
     painter.restore();
 }
 
+namespace {
+
+Drawing individualsDrawing(const IndividualsInput &input, const QString &description = QString())
+{
+    return paintedDrawing(kIndividualsSize, description,
+                          [&input](QPainter &painter, QSize size) { drawIndividuals(painter, size, input); });
+}
+
+} // namespace
+
 QImage individualsImage(const IndividualsInput &input)
 {
-    constexpr int scale = 2;
-    QImage image(kIndividualsSize * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    drawIndividuals(painter, kIndividualsSize, input);
-    return image;
+    return individualsDrawing(input).image();
 }
 
 QByteArray encodeIndividuals(const IndividualsInput &input, FigureFormat format, const QString &title)
 {
-    const auto drawVector = [&](QPaintDevice &device, QSize size) {
-        QPainter painter;
-        if (!painter.begin(&device))
-            return false;
-        drawIndividuals(painter, size, input);
-        return painter.end();
-    };
-    return encodeDrawing({kIndividualsSize, individualsDescription(input), [&] { return individualsImage(input); },
-                          drawVector},
-                         format, title);
+    return encodeDrawing(individualsDrawing(input, individualsDescription(input)), format, title);
 }

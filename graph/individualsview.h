@@ -43,8 +43,6 @@ struct IndividualsInput {
 
 // Draws the view on a painter whose device is `size` logical pixels.
 void drawIndividuals(QPainter &painter, QSize size, const IndividualsInput &input);
-// The figures the view shows beside the picture, one line each (French).
-QStringList individualsFigures(const IndividualsInput &input);
 // What a screen reader hears of the shown generation: how many parents left
 // 0, 1, 2, 3 or more copies, and the shares measured beside the calculated.
 QString individualsDescription(const IndividualsInput &input);

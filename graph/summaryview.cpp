@@ -899,26 +899,22 @@ void drawPopulationSummary(QPainter &painter, QSize size, const SummaryInput &in
     drawTable(painter, places.tableArea, places.table);
 }
 
+namespace {
+
+Drawing summaryDrawing(const SummaryInput &input, const QString &description = QString())
+{
+    return paintedDrawing(kSummarySize, description,
+                          [&input](QPainter &painter, QSize size) { drawPopulationSummary(painter, size, input); });
+}
+
+} // namespace
+
 QImage summaryImage(const SummaryInput &input)
 {
-    constexpr int scale = 2;
-    QImage image(kSummarySize * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    drawPopulationSummary(painter, kSummarySize, input);
-    return image;
+    return summaryDrawing(input).image();
 }
 
 QByteArray encodeSummary(const SummaryInput &input, FigureFormat format, const QString &title)
 {
-    const auto drawVector = [&](QPaintDevice &device, QSize size) {
-        QPainter painter;
-        if (!painter.begin(&device))
-            return false;
-        drawPopulationSummary(painter, size, input);
-        return painter.end();
-    };
-    const QString description = text(summaryViewDescription(input));
-    return encodeDrawing({kSummarySize, description, [&] { return summaryImage(input); }, drawVector}, format, title);
+    return encodeDrawing(summaryDrawing(input, text(summaryViewDescription(input))), format, title);
 }

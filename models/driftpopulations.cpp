@@ -135,7 +135,7 @@ std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std:
     // next, so it asks for 1; a mainland and a size schedule act on each
     // population alone, inside its step. A lone population is its own pool:
     // nothing to exchange.
-    const bool island = plan.migration > 0 && !plan.psource && plan.populations > 1;
+    const bool island = plan.islandModel();
     const int perStep = island ? 1
                         : plan.generationsPerStep > 0
                             ? plan.generationsPerStep

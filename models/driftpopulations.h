@@ -64,6 +64,10 @@ struct DriftPlan {
 
     // The number of individuals generation t (1..generations) is drawn with.
     int sizeAt(int t) const { return sizes.empty() ? effectif : sizes[size_t(t - 1)]; }
+    // Whether migrants come from the launch's populations (the island model),
+    // and whether any come at all.
+    bool islandModel() const { return migration > 0 && !psource && populations > 1; }
+    bool migrationActs() const { return migration > 0 && (psource || populations > 1); }
     // Whether the individuals' genotypes are counted; the allele counts are
     // the same either way. A mating system other than random union counts
     // them always: each generation is drawn from the one before.

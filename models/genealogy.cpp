@@ -62,7 +62,7 @@ std::optional<Genealogy> computeGenealogy(const DriftPlan &plan, const std::vect
     for (int g = 0; g < genes0; ++g)
         genealogy.m_genes[0][size_t(g)].allele1 = g < ones0;
 
-    const bool island = plan.migration > 0 && !plan.psource && plan.populations > 1;
+    const bool island = plan.islandModel();
     std::vector<int32_t> parentsOf[2];  // the parents' genes of allele 1, of allele 2
     for (int t = 1; t <= plan.generations; ++t) {
         const std::vector<Genealogy::Gene> &parents = genealogy.m_genes[size_t(t - 1)];
@@ -172,22 +172,6 @@ DescentFigures Genealogy::descent(int t) const
     return figures;
 }
 
-std::vector<int> Genealogy::ancestorsAtZero(int t) const
-{
-    std::vector<int> ancestors(size_t(genes(0)));
-    for (size_t g = 0; g < ancestors.size(); ++g)
-        ancestors[g] = int(g);
-    for (int s = 1; s <= t; ++s) {
-        std::vector<int> next(size_t(genes(s)));
-        for (size_t g = 0; g < next.size(); ++g) {
-            const int from = m_genes[size_t(s)][g].parent;
-            next[g] = from < 0 ? -1 : ancestors[size_t(from)];
-        }
-        ancestors = std::move(next);
-    }
-    return ancestors;
-}
-
 std::vector<std::vector<bool>> Genealogy::lines(int t) const
 {
     std::vector<std::vector<bool>> lines(size_t(t) + 1);
@@ -211,8 +195,7 @@ int Genealogy::ancestralGenesLeft(int t) const
 
 std::vector<double> expectedAncestralGenes(const DriftPlan &plan, int last)
 {
-    const bool migration = plan.migration > 0 && (plan.psource || plan.populations > 1);
-    if (!plan.forces.none() || migration || !plan.mating.randomUnion() || 2 * plan.effectif > WrightFisherChain::kMaxGenes)
+    if (!plan.forces.none() || plan.migrationActs() || !plan.mating.randomUnion() || 2 * plan.effectif > WrightFisherChain::kMaxGenes)
         return {};
     for (int s = 1; s <= last; ++s)
         if (2 * plan.sizeAt(s) > WrightFisherChain::kMaxGenes)

@@ -77,9 +77,6 @@ public:
     std::vector<int> copies(int t) const;
     // The copies, individuals, and their expectations of generation t's draw.
     DescentFigures descent(int t) const;
-    // For each gene of generation t, its ancestor at generation 0; -1 when a
-    // migrant's gene stands in its line.
-    std::vector<int> ancestorsAtZero(int t) const;
     // The genes of generations 0..t in the lines of generation t's genes:
     // lines[s][g] when gene g of generation s has a descendant at t.
     std::vector<std::vector<bool>> lines(int t) const;

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -240,8 +241,9 @@ private slots:
             ++fixations;
             // Small populations coalesce within a few dozen generations.
             QCOMPARE(genealogy.ancestralGenesLeft(200), 1);
-            const std::vector<int> ancestors = genealogy.ancestorsAtZero(200);
-            QCOMPARE(genealogy.allele1(0, ancestors.front()), launch.at(i, 200) == 1);
+            const std::vector<bool> atZero = genealogy.lines(200).front();
+            const int ancestor = int(std::find(atZero.begin(), atZero.end(), true) - atZero.begin());
+            QCOMPARE(genealogy.allele1(0, ancestor), launch.at(i, 200) == 1);
         }
         QVERIFY(fixations > 10);
     }

@@ -121,8 +121,8 @@ private slots:
             QVERIFY2(said.startsWith(QStringLiteral("Génération 0 vers 1. Parents selon les copies de leurs gènes chez les "
                                                             "enfants, sur 10 : 2 avec 0 (sans descendant), ")),
                      qPrintable(said));
-            QVERIFY2(said.contains(QStringLiteral("Individus sans descendant : 20,0 %, calculé 12,2 %")), qPrintable(said));
-            QVERIFY2(said.contains(QStringLiteral("Gènes non copiés : 40,0 %, calculé 35,8 %")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("Individus sans descendant : 20,0\u00a0%, calculé 12,2\u00a0%")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("Gènes non copiés : 40,0\u00a0%, calculé 35,8\u00a0%")), qPrintable(said));
 
             // The consigne's promise: at 30, every gene from one of generation 0.
             individuals.setGeneration(29);

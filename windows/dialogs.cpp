@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 
 namespace {
 
@@ -45,6 +46,21 @@ void fitOnScreen(QDialog &dialog, QWidget *parent)
     QRect frame(QPoint(), dialog.size());
     frame.moveCenter(available.center());
     dialog.move(frame.topLeft());
+}
+
+bool narrowScreen(const QWidget &window, QWidget *parent)
+{
+    const QScreen *shown = parent ? parent->screen() : window.screen();
+    return shown && shown->availableGeometry().width() < 980;
+}
+
+QScrollArea *scrollingView(QWidget *view, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(view);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 void BoxDialogs::warning(QWidget *parent, const QString &text)

@@ -5,11 +5,18 @@
 
 class QDialog;
 class QPrinter;
+class QScrollArea;
 class QWidget;
 
 // Shrinks a dialog that would not fit on its screen (a small screen at a
 // 200 % scale), so that its buttons stay within reach, and centres it.
 void fitOnScreen(QDialog &dialog, QWidget *parent);
+// Whether the screen a window opens on (its parent's, when it has one) is too
+// narrow for a slider and a row of buttons side by side: 1024 x 768 at 200 %.
+bool narrowScreen(const QWidget &window, QWidget *parent);
+// The view in a frameless scroll area that resizes it: kept at its smallest
+// readable size, it scrolls in a window smaller than that.
+QScrollArea *scrollingView(QWidget *view, QWidget *parent);
 
 // What a teacher says of a lesson: its title, its consigne (several lines)
 // and whether it launches when opened.

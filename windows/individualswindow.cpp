@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -205,17 +204,12 @@ IndividualsWindow::IndividualsWindow(std::shared_ptr<const LaunchHistory> launch
     // On a screen too small for it (1024 x 768 at a 200 % scale), the window
     // fits the screen: the step buttons go under the slider and the view,
     // kept at its smallest readable size, scrolls.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(view_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(this);
     if (populations > 1)
         layout->addLayout(top);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(scrollingView(view_, this), 1);
     layout->addLayout(steps);
-    const QScreen *shown = parent ? parent->screen() : screen();
-    if (shown && shown->availableGeometry().width() < 980) {
+    if (narrowScreen(*this, parent)) {
         stepButtons->addStretch(1);
         layout->addLayout(stepButtons);
     } else {
@@ -330,7 +324,7 @@ std::optional<IndividualsInput> IndividualsWindow::input() const
     if (lineages_ && ancestralExpected_ && size_t(generation_ + 1) < ancestralExpected_->size())
         input.ancestralExpected = (*ancestralExpected_)[size_t(generation_ + 1)];
     input.mutation = !plan_.forces.withoutMutation();
-    input.migration = plan_.migration > 0 && (plan_.psource || plan_.populations > 1);
+    input.migration = plan_.migrationActs();
     return input;
 }
 

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -133,15 +132,10 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, Dialog
     // On a screen too small for it (1024 x 768 at a 200 % scale), the window
     // fits the screen: the buttons go under the slider, and the view, kept at
     // its smallest readable size, scrolls.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(view_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(scrollingView(view_, this), 1);
     layout->addLayout(controls);
-    const QScreen *shown = parent ? parent->screen() : screen();
-    if (shown && shown->availableGeometry().width() < 980) {
+    if (narrowScreen(*this, parent)) {
         layout->addLayout(buttons);
     } else {
         controls->addSpacing(12);
