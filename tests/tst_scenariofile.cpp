@@ -317,9 +317,11 @@ void ScenarioFileTest::openFillsShowsAndLaunches()
     QCOMPARE(consigne->titre(), QStringLiteral("Essai"));
     QCOMPARE(consigne->consigne(), QStringLiteral("Observez."));
     QCOMPARE(consigne->findChild<QPlainTextEdit *>()->accessibleName(), QStringLiteral("Consigne : Essai"));
-    // A new showing of the window starts its panels afresh: the consigne goes.
+    // A new showing of the window keeps the lesson: its values, not those typed since, and its consigne.
+    w.driftControls.values["effectif"] = QStringLiteral("99");
     emit w.drift.activated();
-    QVERIFY(consigne->isHidden());
+    QCOMPARE(w.driftControls.values.value("effectif"), QStringLiteral("16"));
+    QVERIFY(!consigne->isHidden());
 }
 
 // What is not a regular file is refused before it is opened: a pipe would
@@ -538,9 +540,15 @@ void ScenarioFileTest::consigneShownAgain()
     show->trigger();
     QVERIFY(!consigne->isHidden());
     QCOMPARE(consigne->consigne(), QStringLiteral("Observez."));
-    emit w.drift.activated();
-    QVERIFY(consigne->isHidden());
-    QVERIFY(!show->isEnabled());
+    // Still the window's lesson after it is shown again, however many times.
+    for (int shown = 0; shown < 3; ++shown) {
+        consigne->findChild<QPushButton *>("masquerConsigne")->click();
+        emit w.selection.activated();
+        emit w.drift.activated();
+        QVERIFY(!consigne->isHidden());
+        QVERIFY(show->isEnabled());
+    }
+    QVERIFY(w.session.consigneOf(w.selection)->isHidden());
 }
 
 // A file for the other window whose values would be refused is refused

@@ -1,7 +1,9 @@
 // Start-up, window switching, quitting and the About window, through the real launcher.
+#include "consigneview.h"
 #include "program.h"
 #include "qmlpanelhost.h"
 #include "recordingdialogs.h"
+#include "scenariosession.h"
 #include "stepscript.h"
 #include "uauteur.h"
 #include "uderive.h"
@@ -12,7 +14,9 @@
 #include <QDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQuickWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -54,6 +58,7 @@ private slots:
     void quitFromEither_data();
     void quitFromEither();
     void panelCommandSwitches();
+    void lessonComesBackWithItsWindow();
     void aboutReturnsToTheSameWindow();
     void closeFromOutsideEndsTheProgram();
     void programCloseWithSameTagShowsAgain();
@@ -152,6 +157,81 @@ void SwitchingTest::panelCommandSwitches()
     script.start();
     s.launcher().FormActivate();
     QCOMPARE(s.shown, QStringList({"drift", "selection"}));
+}
+
+// A lesson belongs to the session: a visit to the other window and back
+// shows its consigne and values again; another lesson replaces it.
+void SwitchingTest::lessonComesBackWithItsWindow()
+{
+    QTemporaryDir folder;
+    const auto lesson = [&folder](const QString &name, const QByteArray &window, const QByteArray &valeurs) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the fixture");
+        file.write(R"({"format": "bralune-scenario", "version": 1, "titre": ")" + name.toUtf8()
+                   + R"(", "consigne": "Observez.", "fenetre": ")" + window + R"(", "valeurs": {)" + valeurs + "}}");
+        return file.fileName();
+    };
+    const QString driftLesson = lesson("derive", "derive", R"("effectif": "12", "f0": "0.2")");
+    const QString selectionLesson = lesson("selection", "selection", R"("f0": "0.7")");
+    Started s;
+    ScenarioSession &session = *s.program->scenarios;
+    const auto consigne = [&session](SimulationWindow &window) {
+        const ConsigneView *view = session.consigneOf(window);
+        return view->isHidden() ? QString() : view->titre() + " : " + view->consigne();
+    };
+    const auto offered = [](SimulationWindow &window) {
+        return window.findChild<QAction *>("Afficherlaconsigne1")->isEnabled();
+    };
+    const auto drift = [&s](const char *name) { return s.drift().FlashBut->GetVariable(name); };
+    StepScript script{
+        [&] { QVERIFY(session.open(s.selection(), driftLesson)); },
+        [&] {
+            s.see();
+            QCOMPARE(drift("effectif"), QStringLiteral("12"));
+            QCOMPARE(consigne(s.drift()), QStringLiteral("derive : Observez."));
+            // Typed since, then hidden: both come back as the lesson has them.
+            s.drift().FlashBut->SetVariable("effectif", "99");
+            session.consigneOf(s.drift())->findChild<QPushButton *>("masquerConsigne")->click();
+            s.drift().Construirelacourbe1->trigger();
+            s.drift().Slectionnaturelle1->trigger();
+        },
+        [&] {
+            s.see();
+            QCOMPARE(consigne(s.selection()), QString());
+            QVERIFY(!offered(s.selection()));
+            QCOMPARE(s.selection().FlashBut->GetVariable("f0"), QStringLiteral("0.5"));
+            s.selection().Drivegntique1->trigger();
+        },
+        [&] {
+            s.see();
+            QCOMPARE(drift("effectif"), QStringLiteral("12"));
+            QCOMPARE(drift("f0"), QStringLiteral("0.2"));
+            QCOMPARE(consigne(s.drift()), QStringLiteral("derive : Observez."));
+            QVERIFY(offered(s.drift()));
+            // The graph and the results start afresh, as after any switch.
+            QVERIFY(!s.drift().store.holdsCurve(1));
+            QVERIFY(session.open(s.drift(), selectionLesson));
+        },
+        [&] {
+            s.see();
+            QCOMPARE(s.selection().FlashBut->GetVariable("f0"), QStringLiteral("0.7"));
+            QCOMPARE(consigne(s.selection()), QStringLiteral("selection : Observez."));
+            s.selection().Drivegntique1->trigger();
+        },
+        [&] {
+            s.see();
+            // Replaced: the drift window is back to its panel's own values.
+            QCOMPARE(drift("effectif"), QStringLiteral("50"));
+            QCOMPARE(consigne(s.drift()), QString());
+            QVERIFY(!offered(s.drift()));
+            s.drift().Quitter1->trigger();
+        },
+    };
+    script.start();
+    s.launcher().FormActivate();
+    QCOMPARE(s.shown, QStringList({"drift", "selection", "drift", "selection", "drift"}));
+    QVERIFY(s.dialogs.warnings.isEmpty());
 }
 
 void SwitchingTest::aboutReturnsToTheSameWindow()

@@ -200,7 +200,7 @@ void ScenarioSession::attach(SimulationWindow &window, RunModel model)
     attached.showConsigne = window.Affichage1->addAction(QStringLiteral("Afficher la consigne"));
     attached.showConsigne->setObjectName(QStringLiteral("Afficherlaconsigne1"));
     attached.showConsigne->setEnabled(false);
-    connect(attached.showConsigne, &QAction::triggered, this, [this, &window] { showLesson(windows_[&window]); });
+    connect(attached.showConsigne, &QAction::triggered, this, [this, &window] { showLesson(window); });
     windows_.insert(&window, attached);
     // Filled now too, so that the items are there before the menu is first opened.
     fillExamples(window);
@@ -284,7 +284,8 @@ void ScenarioSession::chooseAndOpen(SimulationWindow &window)
 
 void ScenarioSession::chooseAndSave(SimulationWindow &window)
 {
-    LessonDescription lesson = windows_[&window].lesson;
+    const Lesson *inUse = lessonOf(window);
+    LessonDescription lesson = inUse ? inUse->description : LessonDescription{};
     if (!dialogs_->describeLesson(&window, lesson))
         return;
     const QString path = FileSaver(dialogs_, lastFolder_)
@@ -297,10 +298,12 @@ void ScenarioSession::chooseAndSave(SimulationWindow &window)
 ScenarioFile ScenarioSession::current(SimulationWindow &window) const
 {
     const Attached &attached = windows_[&window];
+    const Lesson *inUse = lessonOf(window);
+    const LessonDescription lesson = inUse ? inUse->description : LessonDescription{};
     ScenarioFile file;
-    file.titre = attached.lesson.titre;
-    file.consigne = attached.lesson.consigne;
-    file.lancer = attached.lesson.lancer;
+    file.titre = lesson.titre;
+    file.consigne = lesson.consigne;
+    file.lancer = lesson.lancer;
     file.fenetre = attached.model;
     for (const QString &name : panelVariables(attached.model))
         file.valeurs.append({name, window.controlPanel().GetVariable(name)});
@@ -322,7 +325,8 @@ ScenarioFile ScenarioSession::current(SimulationWindow &window) const
 
 bool ScenarioSession::saveTo(SimulationWindow &window, const QString &path)
 {
-    return saveTo(window, path, windows_[&window].lesson);
+    const Lesson *inUse = lessonOf(window);
+    return saveTo(window, path, inUse ? inUse->description : LessonDescription{});
 }
 
 bool ScenarioSession::saveTo(SimulationWindow &window, const QString &path, const LessonDescription &lesson)
@@ -335,13 +339,13 @@ bool ScenarioSession::saveTo(SimulationWindow &window, const QString &path, cons
              .write(&window, path, scenarioFileText(file),
                     QStringLiteral("Le scénario n'a pas pu être enregistré dans le fichier « %1 » : ")))
         return false;
-    // The window's lesson is now the one saved, every value written in it.
-    Attached &attached = windows_[&window];
-    const bool changed = file.titre != attached.lesson.titre || file.consigne != attached.lesson.consigne;
-    attached.lesson = {file.titre, file.consigne, file.lancer};
-    attached.note.clear();
-    if (changed || !attached.consigne->isHidden())
-        showLesson(attached);
+    // The lesson in use is now the one saved, every value written in it.
+    const Lesson *before = lessonOf(window);
+    const bool changed = !before || file.titre != before->description.titre || file.consigne != before->description.consigne;
+    const bool shown = !windows_[&window].consigne->isHidden();
+    lesson_ = Lesson{file.fenetre, {file.titre, file.consigne, file.lancer}, QString(), file, path};
+    if (changed || shown)
+        showLesson(window);
     return true;
 }
 
@@ -389,18 +393,18 @@ void ScenarioSession::openAtStart(const QString &path)
 
 void ScenarioSession::activated(SimulationWindow &window)
 {
-    Attached &attached = windows_[&window];
-    // The panels start afresh: no scenario is in use any more.
-    attached.lesson = {};
-    attached.note.clear();
-    attached.consigne->hide();
-    attached.showConsigne->setEnabled(false);
+    const Attached &attached = windows_[&window];
+    // The panels start afresh; the lesson, the session's, comes back to its own window.
+    hideLesson(window);
     // Drops land on the panels' views, which each activation makes anew.
     for (QWidget *child : window.findChildren<QWidget *>())
         if (child->acceptDrops())
             child->installEventFilter(this);
-    if (!pending_ || (pending_->file && pending_->file->fenetre != attached.model))
+    if (!pending_ || (pending_->file && pending_->file->fenetre != attached.model)) {
+        if (lessonOf(window))
+            restoreLesson(window);
         return;
+    }
     const Pending pending = *std::exchange(pending_, std::nullopt);
     // After the showing has begun, so that a message box has a window under it.
     QTimer::singleShot(0, &window, [this, &window, pending] {
@@ -411,21 +415,29 @@ void ScenarioSession::activated(SimulationWindow &window)
     });
 }
 
-bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, const QString &path)
+bool ScenarioSession::fillPanel(SimulationWindow &window, const ScenarioFile &file, const QString &path)
 {
-    Attached &attached = windows_[&window];
+    const RunModel model = windows_[&window].model;
     Panel &panel = window.controlPanel();
-    if (const QString problem = fieldsProblem(panel, attached.model, file); !problem.isEmpty()) {
+    if (const QString problem = fieldsProblem(panel, model, file); !problem.isEmpty()) {
         dialogs_->warning(&window, scenarioRefusedMessage(path, problem));
         return false;
     }
     // Every variable set, those the file leaves out to the shipped panel's
     // default, exactly as open() checked them. An older panel's missing
     // fields stay missing.
-    const LessonPanel lesson(attached.model, file);
-    for (const QString &name : panelVariables(attached.model) + panelAdditions(attached.model))
+    const LessonPanel lesson(model, file);
+    for (const QString &name : panelVariables(model) + panelAdditions(model))
         if (panel.HasVariable(name))
             panel.SetVariable(name, lesson.values.value(name));
+    return true;
+}
+
+bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, const QString &path)
+{
+    const RunModel model = windows_[&window].model;
+    if (!fillPanel(window, file, path))
+        return false;
     const std::pair<QAction *, std::optional<bool>> options[] = {
         {window.Graphiquesurfondblanc1, file.fondBlanc},
         {window.raitpais1, file.traitEpais},
@@ -441,19 +453,54 @@ bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, 
         window.Genotypes1Click();
     // The lesson alone on screen: no curve, result or name of before.
     window.startAfresh();
-    attached.lesson = {file.titre.isEmpty() ? QFileInfo(path).completeBaseName() : file.titre, file.consigne,
-                       file.lancer};
-    attached.note = defaultedNote(attached.model, file);
-    showLesson(attached);
+    // One lesson at a time: the other window's, if any, is replaced.
+    for (auto it = windows_.constBegin(); it != windows_.constEnd(); ++it)
+        if (it.key() != &window)
+            hideLesson(*const_cast<SimulationWindow *>(it.key()));
+    lesson_ = Lesson{model,
+                     {file.titre.isEmpty() ? QFileInfo(path).completeBaseName() : file.titre, file.consigne, file.lancer},
+                     defaultedNote(model, file),
+                     file,
+                     path};
+    showLesson(window);
     if (file.lancer)
         launchWhenReady(window, 50);
     return true;
 }
 
-void ScenarioSession::showLesson(Attached &attached)
+void ScenarioSession::restoreLesson(SimulationWindow &window)
 {
-    attached.consigne->showConsigne(attached.lesson.titre, attached.lesson.consigne, attached.note);
-    attached.showConsigne->setEnabled(!attached.lesson.consigne.trimmed().isEmpty() || !attached.note.isEmpty());
+    // Not launched again: a switch leaves the graph and the results empty.
+    if (!fillPanel(window, lesson_->file, lesson_->path)) {
+        lesson_.reset();
+        return;
+    }
+    showLesson(window);
+}
+
+const ScenarioSession::Lesson *ScenarioSession::lessonOf(const SimulationWindow &window) const
+{
+    const auto found = windows_.constFind(&window);
+    return found != windows_.constEnd() && lesson_ && lesson_->model == found->model ? &*lesson_ : nullptr;
+}
+
+void ScenarioSession::showLesson(SimulationWindow &window)
+{
+    const Lesson *lesson = lessonOf(window);
+    const Attached &attached = windows_[&window];
+    if (!lesson) {
+        hideLesson(window);
+        return;
+    }
+    attached.consigne->showConsigne(lesson->description.titre, lesson->description.consigne, lesson->note);
+    attached.showConsigne->setEnabled(!lesson->description.consigne.trimmed().isEmpty() || !lesson->note.isEmpty());
+}
+
+void ScenarioSession::hideLesson(SimulationWindow &window)
+{
+    const Attached &attached = windows_[&window];
+    attached.consigne->hide();
+    attached.showConsigne->setEnabled(false);
 }
 
 void ScenarioSession::launchWhenReady(SimulationWindow &window, int triesLeft)

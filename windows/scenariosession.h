@@ -23,7 +23,9 @@ class SimulationWindow;
 // and the shipped defaults for those it leaves out, sets the display
 // options, empties the graph and the results, shows the consigne and
 // launches when the file asks; a file refused says why in one message and
-// changes nothing.
+// changes nothing. The lesson belongs to the session, not to the window: a
+// switch away and back shows its consigne and values again, until another
+// lesson replaces it.
 class ScenarioSession : public QObject {
     Q_OBJECT
 public:
@@ -71,8 +73,14 @@ private:
         ConsigneView *consigne = nullptr;
         QMenu *examples = nullptr;
         QAction *showConsigne = nullptr;  // "Afficher la consigne"
-        LessonDescription lesson;  // of the scenario in use, kept for saving
-        QString note;              // the values it left out that the window needs
+    };
+    // The lesson in use, for one window; kept across switches.
+    struct Lesson {
+        RunModel model;
+        LessonDescription description;  // kept for saving
+        QString note;                   // the values it left out that the window needs
+        ScenarioFile file;              // its values, given back to the panel when its window comes back
+        QString path;
     };
     struct Pending {
         std::optional<ScenarioFile> file;
@@ -85,8 +93,16 @@ private:
     void activated(SimulationWindow &window);
     // Checks that the window's panel has the file's fields, then fills it.
     bool apply(SimulationWindow &window, const ScenarioFile &file, const QString &path);
-    // Shows the lesson's consigne again, and offers it in "Affichage" while there is one.
-    void showLesson(Attached &attached);
+    // Gives the lesson's values back to its window's new panel, and its consigne.
+    void restoreLesson(SimulationWindow &window);
+    // Sets every variable of the window's panel the file's way; false, with a message, when the panel lacks a field.
+    bool fillPanel(SimulationWindow &window, const ScenarioFile &file, const QString &path);
+    // The lesson of the window, if the one in use is for it.
+    const Lesson *lessonOf(const SimulationWindow &window) const;
+    // Shows the window's lesson consigne again, and offers it in "Affichage" while there is one.
+    void showLesson(SimulationWindow &window);
+    // Hides the window's consigne and its menu item.
+    void hideLesson(SimulationWindow &window);
     // Launches once the deferred reset of an activation has been done.
     void launchWhenReady(SimulationWindow &window, int triesLeft);
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,5 +112,6 @@ private:
     std::shared_ptr<QString> lastFolder_;
     int *launcherTag_;
     QHash<const SimulationWindow *, Attached> windows_;
+    std::optional<Lesson> lesson_;
     std::optional<Pending> pending_;
 };
