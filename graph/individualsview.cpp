@@ -271,11 +271,17 @@ QStringList sampleSentences(const IndividualsInput &input)
         whole = whole && input.sample.whole(s);
     if (whole)
         return {};
-    const QString drawn =
-        input.lineages
-            ? QStringLiteral("au plus %1 individus par génération").arg(kIndividualsDrawn)
-            : QStringLiteral("%1 et %2").arg(drawnOf(input, t, QStringLiteral("parents")),
-                                             drawnOf(input, t + 1, QStringLiteral("enfants")));
+    QString drawn = QStringLiteral("%1 et %2").arg(drawnOf(input, t, QStringLiteral("parents")),
+                                                   drawnOf(input, t + 1, QStringLiteral("enfants")));
+    if (input.lineages) {
+        // One size sampled in every row, or several.
+        const int size = input.genealogy.individuals(first);
+        bool oneSize = true;
+        for (int s = first; s <= t + 1; ++s)
+            oneSize = oneSize && !input.sample.whole(s) && input.genealogy.individuals(s) == size;
+        drawn = oneSize ? QStringLiteral("%1 individus sur %2 à chaque génération").arg(kIndividualsDrawn).arg(size)
+                        : QStringLiteral("au plus %1 individus par génération").arg(kIndividualsDrawn);
+    }
     return {QStringLiteral("Dessinés : %1, tirés au hasard ; d'une génération à l'autre, on garde de préférence "
                            "les descendants des individus dessinés.")
                 .arg(drawn),

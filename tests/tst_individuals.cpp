@@ -219,7 +219,7 @@ private slots:
             << 150 << false << "Dessinés : 100 parents sur 150 et 100 enfants sur 150, tirés au hasard ; d'une génération "
                                "à l'autre, on garde de préférence les descendants des individus dessinés."
             << true;
-        QTest::newRow("N = 150, lines") << 150 << true << "Dessinés : au plus 100 individus par génération, tirés au hasard"
+        QTest::newRow("N = 150, lines") << 150 << true << "Dessinés : 100 individus sur 150 à chaque génération, tirés au hasard"
                                         << false;
     }
     void pictureSaysWhatItDraws()

@@ -79,7 +79,8 @@ public:
         static const bool installed = (QAccessible::installFactory(individualsViewRole), true);
         Q_UNUSED(installed);
         setObjectName(QStringLiteral("IndividusVue"));
-        setMinimumSize(480, 340);
+        // Tall enough for the rows above the figures, a sample's sentences included.
+        setMinimumSize(480, 460);
         // Reached with Tab, so that a screen reader reads its description;
         // the arrows then step through the generations.
         setFocusPolicy(Qt::StrongFocus);
