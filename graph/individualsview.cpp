@@ -29,18 +29,27 @@ QColor alleleColour(bool allele1, int alpha = 255)
     return colour;
 }
 
-// Where row `s` of a picture draws its genes: the first `shown` of them,
-// spaced evenly across `width` from `left`.
+// Where row `t` of a picture draws its genes: those of the individuals the
+// sample draws, spaced evenly across `width` from `left`, a slot each.
 struct GeneRow {
     double left = 0, width = 0, y = 0;
-    int shown = 0;
-    double x(int gene) const { return left + (gene + 0.5) * width / shown; }
+    const IndividualSample *sample = nullptr;
+    int t = 0;
+    int shown = 0;  // slots: two per individual drawn
+    double x(int slot) const { return left + (slot + 0.5) * width / shown; }
     double cell() const { return width / shown; }
+    // The gene in a slot, and the slot of a gene (-1 when not drawn).
+    int gene(int slot) const { return 2 * sample->drawn(t)[size_t(slot / 2)] + slot % 2; }
+    int slot(int gene) const
+    {
+        const int place = sample->place(t, gene / 2);
+        return place < 0 ? -1 : 2 * place + gene % 2;
+    }
 };
 
-GeneRow rowOf(const Genealogy &genealogy, int t, double left, double width, double y)
+GeneRow rowOf(const IndividualSample &sample, int t, double left, double width, double y)
 {
-    return {left, width, y, std::min(genealogy.genes(t), 2 * kIndividualsDrawn)};
+    return {left, width, y, &sample, t, 2 * int(sample.drawn(t).size())};
 }
 
 // A gene as a disc of its allele; a mutated copy ringed in black, a
@@ -68,16 +77,21 @@ void drawCopyLine(QPainter &p, QPointF child, QPointF parent, bool allele1, bool
 }
 
 // The two rows: parents of generation t above, their children below.
-void drawTwoRows(QPainter &p, const QRectF &area, const IndividualsInput &input)
+// Returns whether a parent without descendant is marked by a × only.
+bool drawTwoRows(QPainter &p, const QRectF &area, const IndividualsInput &input)
 {
     const Genealogy &g = input.genealogy;
     const int t = input.generation;
     const QFontMetricsF fm(p.font(), p.device());
     const double line = fm.height();
-    const GeneRow parents = rowOf(g, t, area.left(), area.width(), area.top() + 1.6 * line + 18);
-    const GeneRow children = rowOf(g, t + 1, area.left(), area.width(), area.bottom() - 1.4 * line - 18);
+    const GeneRow parents = rowOf(input.sample, t, area.left(), area.width(), area.top() + 1.6 * line + 18);
+    const GeneRow children = rowOf(input.sample, t + 1, area.left(), area.width(), area.bottom() - 1.4 * line - 18);
     const double radius = std::clamp(std::min(parents.cell(), children.cell()) / 3.2, 1.5, 14.0);
     const std::vector<int> copies = g.copies(t);
+    // Under the parents, their copies in words: the lines reach a parent's
+    // gene straight up from below them, so that none crosses the words.
+    const double wordsTop = parents.y + radius * 1.6 + 2;
+    const double wordsBottom = wordsTop + 2 * line;
 
     p.setPen(Qt::black);
     p.drawText(QPointF(area.left(), area.top() + fm.ascent()),
@@ -88,9 +102,9 @@ void drawTwoRows(QPainter &p, const QRectF &area, const IndividualsInput &input)
     // The lines first, under the genes.
     const double lineWidth = radius >= 6 ? 2 : 1;
     for (int k = 0; k < children.shown; ++k) {
+        const int gene = children.gene(k);
         const QPointF child(children.x(k), children.y - radius);
-        const int parent = g.parent(t + 1, k);
-        const GeneOrigin origin = g.origin(t + 1, k);
+        const GeneOrigin origin = g.origin(t + 1, gene);
         if (origin == GeneOrigin::Migrant) {
             // Comes from outside: a short dotted line from nowhere above.
             QPen pen(Qt::black, 1, Qt::DotLine);
@@ -98,18 +112,22 @@ void drawTwoRows(QPainter &p, const QRectF &area, const IndividualsInput &input)
             p.drawLine(child, child - QPointF(0, 3 * radius + 10));
             continue;
         }
-        if (parent >= parents.shown)
+        const int parent = parents.slot(g.parent(t + 1, gene));
+        if (parent < 0)
             continue;
-        drawCopyLine(p, child, QPointF(parents.x(parent), parents.y + radius), g.allele1(t + 1, k),
-                     origin == GeneOrigin::MutatedCopy, lineWidth, 170);
+        const bool allele1 = g.allele1(t + 1, gene), mutated = origin == GeneOrigin::MutatedCopy;
+        const QPointF under(parents.x(parent), wordsBottom);
+        drawCopyLine(p, child, under, allele1, mutated, lineWidth, 170);
+        drawCopyLine(p, under, QPointF(parents.x(parent), parents.y + radius), allele1, mutated, lineWidth, 170);
     }
 
     // Individuals: a frame around their two genes.
-    const auto drawIndividuals = [&](const GeneRow &row, int generation, bool asParents) {
+    bool crosses = false;
+    const auto drawIndividuals = [&](const GeneRow &row, bool asParents) {
         // Rows hold whole individuals: `shown` is even.
-        for (int j = 0; 2 * j < row.shown; ++j) {
-            const int first = 2 * j, second = 2 * j + 1;
-            const int left = asParents ? copies[size_t(first)] + copies[size_t(second)] : 0;
+        for (int first = 0; first < row.shown; first += 2) {
+            const int second = first + 1;
+            const int left = asParents ? copies[size_t(row.gene(first))] + copies[size_t(row.gene(second))] : 0;
             const bool childless = asParents && left == 0;
             const int alpha = childless ? 70 : 255;
             const double half = row.cell() * 0.5 + radius * 1.1;
@@ -119,29 +137,30 @@ void drawTwoRows(QPainter &p, const QRectF &area, const IndividualsInput &input)
             if (radius >= 4)
                 p.drawRoundedRect(QRectF(centre - half, row.y - radius * 1.6, 2 * half, radius * 3.2), radius * 0.8,
                                   radius * 0.8);
-            for (int k : {first, second})
-                drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(generation, k),
-                         generation > 0 ? g.origin(generation, k) : GeneOrigin::Copy, alpha);
+            for (int k : {first, second}) {
+                const int gene = row.gene(k);
+                drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(row.t, gene),
+                         row.t > 0 ? g.origin(row.t, gene) : GeneOrigin::Copy, alpha);
+            }
             if (!asParents)
                 continue;
             // Under each parent, the copies of its genes; "sans descendant" when none.
-            const double below = row.y + radius * 1.6 + fm.ascent() + 2;
             p.setPen(childless ? QColor(110, 110, 110) : Qt::black);
             const double room = 2 * row.cell();
             if (childless && room >= fm.horizontalAdvance(QStringLiteral("descendant")) + 4) {
-                p.drawText(QRectF(centre - room / 2, below - fm.ascent(), room, 2 * line),
-                           Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("sans\ndescendant"));
+                p.drawText(QRectF(centre - room / 2, wordsTop, room, 2 * line), Qt::AlignHCenter | Qt::AlignTop,
+                           QStringLiteral("sans\ndescendant"));
             } else if (childless) {
-                p.drawText(QRectF(centre - room / 2, below - fm.ascent(), room, line), Qt::AlignHCenter,
-                           QStringLiteral("×"));
+                p.drawText(QRectF(centre - room / 2, wordsTop, room, line), Qt::AlignHCenter, QStringLiteral("×"));
+                crosses = true;
             } else if (room >= fm.horizontalAdvance(QStringLiteral("00"))) {
-                p.drawText(QRectF(centre - room / 2, below - fm.ascent(), room, line), Qt::AlignHCenter,
-                           QString::number(left));
+                p.drawText(QRectF(centre - room / 2, wordsTop, room, line), Qt::AlignHCenter, QString::number(left));
             }
         }
     };
-    drawIndividuals(parents, t, true);
-    drawIndividuals(children, t + 1, false);
+    drawIndividuals(parents, true);
+    drawIndividuals(children, false);
+    return crosses;
 }
 
 // Every generation from 0 to t + 1, one row of genes each, with the lines
@@ -157,7 +176,7 @@ void drawLineages(QPainter &p, const QRectF &area, const IndividualsInput &input
     std::vector<GeneRow> rows;
     double radius = 6;
     for (int s = 0; s <= last; ++s) {
-        rows.push_back(rowOf(g, s, area.left() + labels, area.width() - labels, top + s * step));
+        rows.push_back(rowOf(input.sample, s, area.left() + labels, area.width() - labels, top + s * step));
         radius = std::min(radius, rows.back().cell() / 2.6);
     }
     radius = std::clamp(std::min(radius, step / 3), 1.0, 6.0);
@@ -171,11 +190,13 @@ void drawLineages(QPainter &p, const QRectF &area, const IndividualsInput &input
     for (int s = 1; s <= last; ++s) {
         const GeneRow &row = rows[size_t(s)], &above = rows[size_t(s - 1)];
         for (int k = 0; k < row.shown; ++k) {
-            const int parent = g.parent(s, k);
-            if (!lines[size_t(s)][size_t(k)] || parent < 0 || parent >= above.shown)
+            const int gene = row.gene(k);
+            const int parent = g.parent(s, gene);
+            const int parentSlot = parent >= 0 ? above.slot(parent) : -1;
+            if (!lines[size_t(s)][size_t(gene)] || parentSlot < 0)
                 continue;
-            drawCopyLine(p, QPointF(row.x(k), row.y), QPointF(above.x(parent), above.y), g.allele1(s, k),
-                         g.origin(s, k) == GeneOrigin::MutatedCopy, radius >= 3 ? 1.5 : 1, 200);
+            drawCopyLine(p, QPointF(row.x(k), row.y), QPointF(above.x(parentSlot), above.y), g.allele1(s, gene),
+                         g.origin(s, gene) == GeneOrigin::MutatedCopy, radius >= 3 ? 1.5 : 1, 200);
         }
     }
     // Small genes as squares: forty thousand discs take a pupil's tenth of a second.
@@ -183,19 +204,20 @@ void drawLineages(QPainter &p, const QRectF &area, const IndividualsInput &input
     for (int s = 0; s <= last; ++s) {
         const GeneRow &row = rows[size_t(s)];
         for (int k = 0; k < row.shown; ++k) {
-            const bool inLines = lines[size_t(s)][size_t(k)];
-            const GeneOrigin origin = s > 0 ? g.origin(s, k) : GeneOrigin::Copy;
+            const int gene = row.gene(k);
+            const bool inLines = lines[size_t(s)][size_t(gene)];
+            const GeneOrigin origin = s > 0 ? g.origin(s, gene) : GeneOrigin::Copy;
             if (squares && origin == GeneOrigin::Copy)
                 p.fillRect(QRectF(row.x(k) - radius, row.y - radius, 2 * radius, 2 * radius),
-                           alleleColour(g.allele1(s, k), inLines ? 255 : 45));
+                           alleleColour(g.allele1(s, gene), inLines ? 255 : 45));
             else
-                drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(s, k), origin, inLines ? 255 : 45);
+                drawGene(p, QPointF(row.x(k), row.y), radius, g.allele1(s, gene), origin, inLines ? 255 : 45);
         }
     }
 }
 
 // The legend: the two alleles by the pupil's names, and the marks.
-double drawLegend(QPainter &p, const QRectF &band, const IndividualsInput &input)
+void drawLegend(QPainter &p, const QRectF &band, const IndividualsInput &input, bool crosses)
 {
     const QFontMetricsF fm(p.font(), p.device());
     const double r = fm.height() / 3;
@@ -213,21 +235,67 @@ double drawLegend(QPainter &p, const QRectF &band, const IndividualsInput &input
         entry(true, GeneOrigin::MutatedCopy, QStringLiteral("copie mutée (trait en tirets)"));
     if (input.migration)
         entry(false, GeneOrigin::Migrant, QStringLiteral("venu d'une autre population"));
-    if (!input.lineages) {
+    if (crosses) {
         // Where a row is too narrow to say it in words.
         p.setPen(Qt::black);
         p.drawText(QPointF(x, band.top() + fm.ascent()), QStringLiteral("× : sans descendant"));
     }
-    return fm.height();
 }
 
-// The figures the view shows beside the picture, one line each.
+// The allele-1 genes of the parents and of the children: the curve's step.
+QString stepSentence(const IndividualsInput &input)
+{
+    const Genealogy &g = input.genealogy;
+    const int t = input.generation;
+    return QStringLiteral("Parents : %1 gènes %2 sur %3 ; enfants : %4 gènes %2 sur %5")
+        .arg(g.count1(t)).arg(input.allele1).arg(g.genes(t)).arg(g.count1(t + 1)).arg(g.genes(t + 1));
+}
+
+// The individuals drawn of generation t, named by `noun`: "100 parents sur
+// 1000", or all of them, "les 10 parents".
+QString drawnOf(const IndividualsInput &input, int t, const QString &noun)
+{
+    const int all = input.genealogy.individuals(t);
+    if (input.sample.whole(t))
+        return QStringLiteral("les %1 %2").arg(all).arg(noun);
+    return QStringLiteral("%1 %2 sur %3").arg(input.sample.drawn(t).size()).arg(noun).arg(all);
+}
+
+// What the picture draws when it does not draw everyone; empty when it does.
+QStringList sampleSentences(const IndividualsInput &input)
+{
+    const int t = input.generation;
+    const int first = input.lineages ? 0 : t;
+    bool whole = true;
+    for (int s = first; s <= t + 1; ++s)
+        whole = whole && input.sample.whole(s);
+    if (whole)
+        return {};
+    QString drawn = QStringLiteral("%1 et %2").arg(drawnOf(input, t, QStringLiteral("parents")),
+                                                   drawnOf(input, t + 1, QStringLiteral("enfants")));
+    if (input.lineages) {
+        // One size sampled in every row, or several.
+        const int size = input.genealogy.individuals(first);
+        bool oneSize = true;
+        for (int s = first; s <= t + 1; ++s)
+            oneSize = oneSize && !input.sample.whole(s) && input.genealogy.individuals(s) == size;
+        drawn = oneSize ? QStringLiteral("%1 individus sur %2 à chaque génération").arg(kIndividualsDrawn).arg(size)
+                        : QStringLiteral("au plus %1 individus par génération").arg(kIndividualsDrawn);
+    }
+    return {QStringLiteral("Dessinés : %1, tirés au hasard ; d'une génération à l'autre, on garde de préférence "
+                           "les descendants des individus dessinés.")
+                .arg(drawn),
+            QStringLiteral("Seuls les traits entre individus dessinés sont tracés ; les nombres portent sur toute la "
+                           "population.")};
+}
+
+// The figures the view shows under the picture, a paragraph each.
 QStringList individualsFigures(const IndividualsInput &input)
 {
     const Genealogy &g = input.genealogy;
     const int t = input.generation;
     const DescentFigures d = g.descent(t);
-    QStringList lines;
+    QStringList lines{stepSentence(input)};
     lines << QStringLiteral("Gènes de la génération %1 copiés par aucun enfant : %2 sur %3 (%4) ; calculé : %5")
                  .arg(t).arg(d.uncopiedGenes).arg(2 * d.parents).arg(percent(d.uncopiedShare()))
                  .arg(percent(d.uncopiedExpected));
@@ -240,14 +308,10 @@ QStringList individualsFigures(const IndividualsInput &input)
         QString ancestral = QStringLiteral("Gènes de la génération 0 dont descend la génération %1 : %2 sur %3")
                                 .arg(t + 1).arg(g.ancestralGenesLeft(t + 1)).arg(g.genes(0));
         if (input.ancestralExpected)
-            ancestral += QStringLiteral(" ; calculé : %1").arg(decimal(*input.ancestralExpected));
+            ancestral += QStringLiteral(" ; calculé : %1 en moyenne").arg(decimal(*input.ancestralExpected));
         lines << ancestral;
     }
-    if (g.individuals(t) > kIndividualsDrawn || g.individuals(t + 1) > kIndividualsDrawn)
-        lines << QStringLiteral("Seuls les %1 premiers individus sont dessinés, avec les traits qui les relient ; les "
-                                    "nombres portent sur tous.")
-                     .arg(kIndividualsDrawn);
-    return lines;
+    return lines + sampleSentences(input);
 }
 
 } // namespace
@@ -265,13 +329,14 @@ QString individualsDescription(const IndividualsInput &input)
     said += QStringLiteral("Gènes non copiés : %1, calculé %2. Individus sans descendant : %3, calculé %4. ")
                 .arg(percent(d.uncopiedShare()), percent(d.uncopiedExpected), percent(d.childlessShare()),
                      percent(d.childlessExpected));
-    const int ones = g.count1(t + 1);
-    said += QStringLiteral("Les enfants portent %1 gènes %2 et %3 gènes %4.")
-                .arg(ones).arg(input.allele1).arg(g.genes(t + 1) - ones).arg(input.allele2);
+    said += stepSentence(input) + QStringLiteral(".");
+    for (const QString &sentence : sampleSentences(input))
+        said += QStringLiteral(" ") + sentence;
     if (input.lineages) {
         said += QStringLiteral(" Lignées : la génération %1 descend de %2 des %3 gènes de la génération 0")
                     .arg(t + 1).arg(g.ancestralGenesLeft(t + 1)).arg(g.genes(0));
-        said += input.ancestralExpected ? QStringLiteral(", calculé %1.").arg(decimal(*input.ancestralExpected))
+        said += input.ancestralExpected
+                    ? QStringLiteral(", calculé %1 en moyenne.").arg(decimal(*input.ancestralExpected))
                                         : QStringLiteral(".");
     }
     return said;
@@ -302,22 +367,31 @@ void drawIndividuals(QPainter &painter, QSize size, const IndividualsInput &inpu
         QFontMetricsF(bold, painter.device()).boundingRect(area, Qt::TextWordWrap, title).height();
     painter.setFont(font);
     area.setTop(area.top() + titleHeight + 6);
-    area.setTop(area.top() + drawLegend(painter, area, input) + 10);
+    // The legend's band, drawn once the rows say whether a × is there.
+    const QRectF legend = area;
+    area.setTop(area.top() + fm.height() + 10);
 
+    // The figures under the picture, each a paragraph wrapped to the width.
     const QStringList figures = individualsFigures(input);
-    const double figuresHeight = figures.size() * fm.height() + 8;
+    const auto height = [&](const QString &text) {
+        return fm.boundingRect(QRectF(0, 0, area.width(), 10 * size.height()), Qt::TextWordWrap, text).height();
+    };
+    double y = area.bottom();
+    for (const QString &text : figures)
+        y -= height(text);
+    area.setBottom(y - 8);
     painter.setPen(Qt::black);
-    double y = area.bottom() - figures.size() * fm.height();
-    for (const QString &line : figures) {
-        painter.drawText(QRectF(area.left(), y, area.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         fm.elidedText(line, Qt::ElideRight, area.width()));
-        y += fm.height();
+    for (const QString &text : figures) {
+        const double h = height(text);
+        painter.drawText(QRectF(area.left(), y, area.width(), h), Qt::AlignLeft | Qt::TextWordWrap, text);
+        y += h;
     }
-    area.setBottom(area.bottom() - figuresHeight);
+    bool crosses = false;
     if (input.lineages)
         drawLineages(painter, area, input);
     else
-        drawTwoRows(painter, area, input);
+        crosses = drawTwoRows(painter, area, input);
+    drawLegend(painter, legend, input, crosses);
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "figurefile.h"
 #include "genealogy.h"
+#include "individualsample.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -18,7 +19,8 @@
 // copies beside what the draw's chances give. One renderer for the screen,
 // the saved file and the copy.
 
-// Individuals drawn whole in a row; the figures count them all.
+// Individuals drawn whole in a row, a sample above (IndividualSample); the
+// figures count them all.
 constexpr int kIndividualsDrawn = 100;
 // The logical size of a saved or copied picture.
 constexpr QSize kIndividualsSize{1000, 660};
@@ -30,6 +32,7 @@ inline const QColor kAllele2Colour{0, 90, 200};
 
 struct IndividualsInput {
     const Genealogy &genealogy;
+    const IndividualSample &sample;  // the individuals drawn, kIndividualsDrawn per row at most
     int generation = 0;     // the parents' generation t, 0..generations() - 1
     bool lineages = false;  // the lines of generation t + 1 back to generation 0
     QString allele1, allele2;  // the pupil's names

@@ -1,7 +1,9 @@
 #include "genealogy.h"
 
+#include "firstgeneration.h"
 #include "lcgcount.h"
 #include "migration.h"
+#include "picturerandom.h"
 #include "wrightfisherchain.h"
 
 #include <algorithm>
@@ -53,14 +55,17 @@ std::optional<Genealogy> computeGenealogy(const DriftPlan &plan, const std::vect
     genealogy.m_genes.resize(size_t(plan.generations) + 1);
     genealogy.m_chances.resize(size_t(plan.generations));
 
-    // Generation 0: its allele-1 genes first.
+    // Generation 0: the genotypes the results show, in the launch's own random order.
     const int genes0 = 2 * plan.effectif;
     int ones0 = int(std::lround(plan.f0 * genes0));
     if (plan.f0 > 0 && plan.f0 < 1)
         ones0 = std::clamp(ones0, 1, genes0 - 1);
+    const std::vector<bool> first =
+        firstGenerationGenes(firstGenerationGenotypes(plan.effectif, plan.f0, ones0),
+                             pictureSeed(readings, plan.generations, population, PictureChoice::FirstGeneration));
     genealogy.m_genes[0].resize(size_t(genes0));
     for (int g = 0; g < genes0; ++g)
-        genealogy.m_genes[0][size_t(g)].allele1 = g < ones0;
+        genealogy.m_genes[0][size_t(g)].allele1 = first[size_t(g)];
 
     const bool island = plan.islandModel();
     std::vector<int32_t> parentsOf[2];  // the parents' genes of allele 1, of allele 2

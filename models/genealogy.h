@@ -102,8 +102,9 @@ private:
 // whose allele counts are, generation by generation, those of the history.
 // None when genealogyCheck refuses the plan or, which would be a fault, the
 // counts differ. Generation 0 holds round(2N f0) genes of allele 1 (at least
-// one and one short of all when 0 < f0 < 1), listed first; the first draw
-// still uses f0 itself.
+// one and one short of all when 0 < f0 < 1), paired as the results' genotype
+// frequencies say and in an order drawn from the readings
+// (firstGenerationGenes); the first draw still uses f0 itself.
 std::optional<Genealogy> computeGenealogy(const DriftPlan &plan, const std::vector<uint32_t> &readings,
                                           const DriftTrajectories &trajectories, int population);
 

@@ -1,6 +1,9 @@
 // Who descends from whom: the genealogy recomputed from a launch's readings
 // against the launch itself, and its figures against their theory.
+#include "firstgeneration.h"
 #include "genealogy.h"
+#include "individualsample.h"
+#include "picturerandom.h"
 #include "seedclock.h"
 
 #include <QtTest>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <vector>
 
 Q_DECLARE_METATYPE(DriftPlan)
@@ -117,22 +121,205 @@ private slots:
         }
     }
 
-    // Generation 0 holds the nearest count, never losing an allele that f0 has.
+    // Generation 0 holds the nearest allele count, never losing an allele
+    // that f0 has, paired as the nearest genotype counts to the results'
+    // p², 2pq, q² (by hand here; against every pairing below).
+    void generationZero_data()
+    {
+        QTest::addColumn<int>("effectif");
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("ones");
+        QTest::addColumn<QList<int>>("genotypes");  // AA, Aa, aa
+        // 2.5, 5, 2.5: a tie between 3, 4, 3 and 2, 6, 2 goes to the heterozygotes.
+        QTest::newRow("N = 10, f0 = 0.5") << 10 << 0.5 << 10 << QList<int>{2, 6, 2};
+        // 1.089, 4.422, 4.489 with 7 genes A.
+        QTest::newRow("f0 = 0.33") << 10 << 0.33 << 7 << QList<int>{1, 5, 4};
+        QTest::newRow("one gene A kept") << 10 << 0.001 << 1 << QList<int>{0, 1, 9};
+        QTest::newRow("one gene a kept") << 10 << 0.999 << 19 << QList<int>{9, 1, 0};
+        QTest::newRow("f0 = 0") << 10 << 0.0 << 0 << QList<int>{0, 0, 10};
+        QTest::newRow("f0 = 1") << 10 << 1.0 << 20 << QList<int>{10, 0, 0};
+        QTest::newRow("exact at N = 4") << 4 << 0.5 << 4 << QList<int>{1, 2, 1};
+        // 0.75, 1.5, 0.75: 1, 1, 1 is nearer than 0, 3, 0.
+        QTest::newRow("N = 3") << 3 << 0.5 << 3 << QList<int>{1, 1, 1};
+        QTest::newRow("N = 1") << 1 << 0.5 << 1 << QList<int>{0, 1, 0};
+        QTest::newRow("exact at N = 1000") << 1000 << 0.1 << 200 << QList<int>{10, 180, 810};
+    }
     void generationZero()
     {
-        const struct {
-            int effectif;
-            double f0;
-            int ones;
-        } cases[] = {{10, 0.5, 10}, {10, 0.33, 7}, {10, 0.001, 1}, {10, 0.999, 19}, {10, 0, 0}, {10, 1, 20}};
-        for (const auto &c : cases) {
-            const DriftPlan plan = planOf(c.effectif, 1, 1, c.f0);
-            const std::vector<uint32_t> readings = seededLaunchSeeds(3, 1, 1);
-            const std::optional<Genealogy> genealogy =
-                computeGenealogy(plan, readings, *computeLaunch(plan, readings, 1), 0);
-            QVERIFY(genealogy);
-            QCOMPARE(genealogy->count1(0), c.ones);
+        QFETCH(int, effectif);
+        QFETCH(double, f0);
+        QFETCH(int, ones);
+        QFETCH(QList<int>, genotypes);
+        const DriftPlan plan = planOf(effectif, 1, 1, f0);
+        const std::vector<uint32_t> readings = seededLaunchSeeds(3, 1, 1);
+        const std::optional<Genealogy> genealogy =
+            computeGenealogy(plan, readings, *computeLaunch(plan, readings, 1), 0);
+        QVERIFY(genealogy);
+        QCOMPARE(genealogy->count1(0), ones);
+        QList<int> counted{0, 0, 0};
+        for (int j = 0; j < effectif; ++j)
+            ++counted[2 - genealogy->allele1(0, 2 * j) - genealogy->allele1(0, 2 * j + 1)];
+        QCOMPARE(counted, genotypes);
+    }
+
+    // The pairing chosen is, of every (AA, Aa, aa) with the genes given,
+    // the least sum of squared differences to N p², 2Npq, Nq², the most
+    // heterozygotes on a tie: by enumeration.
+    void firstGenerationGenotypesAgainstEveryPairing()
+    {
+        for (int n = 1; n <= 25; ++n) {
+            for (int step = 0; step <= 40; ++step) {
+                const double f0 = step / 40.0;
+                for (int ones = 0; ones <= 2 * n; ++ones) {
+                    const double p = f0, q = 1 - f0;
+                    double best = INFINITY;
+                    int64_t bestHeterozygotes = -1;
+                    for (int64_t aa = 0; aa <= n; ++aa) {
+                        const int64_t ab = ones - 2 * aa, bb = n - aa - ab;
+                        if (ab < 0 || bb < 0)
+                            continue;
+                        const double d = std::pow(aa - n * p * p, 2) + std::pow(ab - 2 * n * p * q, 2)
+                                         + std::pow(bb - n * q * q, 2);
+                        if (d < best - 1e-9 || (std::abs(d - best) <= 1e-9 && ab > bestHeterozygotes)) {
+                            best = d;
+                            bestHeterozygotes = ab;
+                        }
+                    }
+                    const GenotypeCounts chosen = firstGenerationGenotypes(n, f0, ones);
+                    QCOMPARE(chosen.individuals(), int64_t(n));
+                    QCOMPARE(chosen.alleles1(), int64_t(ones));
+                    QVERIFY2(chosen.heterozygotes == bestHeterozygotes,
+                             qPrintable(QStringLiteral("N = %1, f0 = %2, %3 genes").arg(n).arg(f0).arg(ones)));
+                }
+            }
         }
+    }
+
+    // Generation 0's order comes from the readings: the same launch gives
+    // the same individuals, and over launches every place is alike (the
+    // mean place of an AA is (N - 1) / 2; a heterozygote's allele 1 is on
+    // the left half the time). Seeded; 4 standard errors.
+    void generationZeroOrder()
+    {
+        const DriftPlan plan = planOf(10, 2, 3, 0.5);
+        const std::vector<uint32_t> readings = seededLaunchSeeds(41, plan.populations, plan.generations);
+        const DriftTrajectories launch = *computeLaunch(plan, readings, 1);
+        const auto genesOf = [&](const Genealogy &g) {
+            std::vector<bool> genes;
+            for (int k = 0; k < g.genes(0); ++k)
+                genes.push_back(g.allele1(0, k));
+            return genes;
+        };
+        QCOMPARE(genesOf(*computeGenealogy(plan, readings, launch, 0)),
+                 genesOf(*computeGenealogy(plan, readings, launch, 0)));
+        QVERIFY(genesOf(*computeGenealogy(plan, readings, launch, 0))
+                != genesOf(*computeGenealogy(plan, readings, launch, 1)));
+
+        Sample placeOfAA, leftIsA;
+        for (uint32_t seed = 1; seed <= 400; ++seed) {
+            const std::vector<bool> genes = firstGenerationGenes({2, 6, 2}, seed);
+            for (int j = 0; j < 10; ++j) {
+                if (genes[size_t(2 * j)] && genes[size_t(2 * j + 1)])
+                    placeOfAA.values.push_back(j);
+                if (genes[size_t(2 * j)] != genes[size_t(2 * j + 1)])
+                    leftIsA.values.push_back(genes[size_t(2 * j)]);
+            }
+        }
+        QCOMPARE(placeOfAA.values.size(), size_t(800));
+        QVERIFY2(std::abs(placeOfAA.mean() - 4.5) < 4 * placeOfAA.standardError(), qPrintable(QString::number(placeOfAA.mean())));
+        QVERIFY2(std::abs(leftIsA.mean() - 0.5) < 4 * leftIsA.standardError(), qPrintable(QString::number(leftIsA.mean())));
+    }
+
+    // The picture's generator is SplitMix64: its published first outputs
+    // from 0 (Java's SplittableRandom(0)); its bounded draws are uniform.
+    void pictureRandom()
+    {
+        PictureRandom random(0);
+        QCOMPARE(random.next(), 0xE220A8397B1DCDAFu);
+        QCOMPARE(random.next(), 0x6E789E6AA1B965F4u);
+        QCOMPARE(random.next(), 0x06C45D188009454Fu);
+        std::array<Sample, 3> faces;
+        for (int k = 0; k < 30'000; ++k) {
+            const uint64_t drawn = random.below(3);
+            QVERIFY(drawn < 3);
+            for (uint64_t face = 0; face < 3; ++face)
+                faces[face].values.push_back(drawn == face);
+        }
+        for (const Sample &face : faces)
+            QVERIFY2(std::abs(face.mean() - 1.0 / 3) < 4 * face.standardError(), qPrintable(QString::number(face.mean())));
+        std::vector<int> values{0, 1, 2, 3, 4, 5, 6, 7};
+        random.shuffle(values);
+        std::vector<int> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    }
+
+    // The individuals drawn: every one of a generation that fits, else
+    // `room` of them, taken first among the children of those drawn before
+    // (as many as there are, up to the room); the same from the same seed.
+    void sample_data()
+    {
+        QTest::addColumn<DriftPlan>("plan");
+        QTest::newRow("N = 10: all") << planOf(10, 1, 20, 0.5);
+        QTest::newRow("N = 150") << planOf(150, 1, 20, 0.5);
+        QTest::newRow("N = 1000") << planOf(1000, 1, 20, 0.5);
+        DriftPlan sizes = planOf(1000, 1, 5, 0.5);
+        sizes.sizes = {60, 3000, 1000, 100, 101};
+        QTest::newRow("sizes over time") << sizes;
+        DriftPlan mainland = planOf(400, 1, 10, 0.5);
+        mainland.migration = 0.3;
+        mainland.psource = 0.1;
+        QTest::newRow("migrants from the mainland") << mainland;
+    }
+    void sample()
+    {
+        QFETCH(DriftPlan, plan);
+        constexpr int room = 100;
+        const std::vector<uint32_t> readings = seededLaunchSeeds(12, plan.populations, plan.generations);
+        const Genealogy g = *computeGenealogy(plan, readings, *computeLaunch(plan, readings, 1), 0);
+        const IndividualSample sample(g, room, 77);
+        const IndividualSample again(g, room, 77);
+        for (int t = 0; t <= plan.generations; ++t) {
+            const std::vector<int> &drawn = sample.drawn(t);
+            QCOMPARE(drawn, again.drawn(t));
+            const int n = g.individuals(t);
+            QCOMPARE(int(drawn.size()), std::min(n, room));
+            QCOMPARE(sample.whole(t), n <= room);
+            QVERIFY(std::adjacent_find(drawn.begin(), drawn.end(), std::greater_equal<int>()) == drawn.end());
+            QVERIFY(drawn.empty() || (drawn.front() >= 0 && drawn.back() < n));
+            for (size_t k = 0; k < drawn.size(); ++k)
+                QCOMPARE(sample.place(t, drawn[k]), int(k));
+            if (t == 0 || n <= room)
+                continue;
+            // Children of the previous generation's drawn individuals.
+            const std::set<int> before(sample.drawn(t - 1).begin(), sample.drawn(t - 1).end());
+            int children = 0, childrenDrawn = 0;
+            for (int j = 0; j < n; ++j) {
+                const int p1 = g.parent(t, 2 * j), p2 = g.parent(t, 2 * j + 1);
+                const bool child = (p1 >= 0 && before.count(p1 / 2)) || (p2 >= 0 && before.count(p2 / 2));
+                children += child;
+                childrenDrawn += child && sample.place(t, j) >= 0;
+                QCOMPARE(sample.place(t, j) >= 0, std::binary_search(drawn.begin(), drawn.end(), j));
+            }
+            QCOMPARE(childrenDrawn, std::min(children, room));
+        }
+    }
+
+    // Generation 0's sample is uniform: over seeds, the mean index drawn of
+    // 1000 is 499.5 (the first hundred would give 49.5). 4 standard errors.
+    void sampleIsRandom()
+    {
+        const DriftPlan plan = planOf(1000, 1, 1, 0.5);
+        const std::vector<uint32_t> readings = seededLaunchSeeds(5, 1, 1);
+        const Genealogy g = *computeGenealogy(plan, readings, *computeLaunch(plan, readings, 1), 0);
+        Sample drawnIndex;
+        for (uint64_t seed = 1; seed <= 50; ++seed) {
+            const IndividualSample sample(g, 100, seed);
+            for (int j : sample.drawn(0))
+                drawnIndex.values.push_back(j);
+        }
+        QVERIFY2(std::abs(drawnIndex.mean() - 499.5) < 4 * drawnIndex.standardError(),
+                 qPrintable(QString::number(drawnIndex.mean())));
     }
 
     // Counts drawn as one binomial sample, or individuals as genotype counts,

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "filesaver.h"
 #include "launchplan.h"
+#include "picturerandom.h"
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -52,13 +53,13 @@ QString individualsRefusal(const LaunchHistory *launch)
     case GenealogyCheck::Available:
         break;
     case GenealogyCheck::BinomialDraws:
-        return QStringLiteral("Au-delà de 10 000 individus, le nombre de gènes de chaque allèle est tiré d'un seul "
-                              "coup (loi binomiale), sans tirer les gènes un à un : on ne peut pas savoir qui "
-                              "descend de qui. Lancez avec un effectif de 10 000 au plus pour voir les individus.");
+        return QStringLiteral("Au-delà de 10 000 individus, Bralune tire le nombre de gènes de chaque allèle d'un "
+                              "seul coup (loi binomiale) : il ne suit pas qui descend de qui. Lancez avec un "
+                              "effectif de 10 000 au plus pour voir les individus.");
     case GenealogyCheck::MatingSystem:
-        return QStringLiteral("Avec la consanguinité ou l'autofécondation, les individus sont tirés par génotypes, "
-                              "sans suivre chaque gène : on ne peut pas savoir qui descend de qui. Mettez "
-                              "consanguinité et autofécondation à 0 pour voir les individus.");
+        return QStringLiteral("Avec la consanguinité ou l'autofécondation, Bralune tire alors les génotypes d'un seul "
+                              "coup : il ne suit pas qui descend de qui. Mettez consanguinité et autofécondation à 0 "
+                              "pour voir les individus.");
     }
     if (launch->readings.empty())
         return QStringLiteral("Ce lancement ne garde pas ses tirages : relancez la simulation.");
@@ -78,7 +79,8 @@ public:
         static const bool installed = (QAccessible::installFactory(individualsViewRole), true);
         Q_UNUSED(installed);
         setObjectName(QStringLiteral("IndividusVue"));
-        setMinimumSize(480, 340);
+        // Tall enough for the rows above the figures, a sample's sentences included.
+        setMinimumSize(480, 460);
         // Reached with Tab, so that a screen reader reads its description;
         // the arrows then step through the generations.
         setFocusPolicy(Qt::StrongFocus);
@@ -240,7 +242,7 @@ void IndividualsWindow::setPopulation(int population)
     population_ = population;
     if (populationBox_->value() != population + 1)
         populationBox_->setValue(population + 1);
-    genealogy_.reset();
+    drawn_.reset();
     failed_ = false;
 #if QT_CONFIG(thread)
     int64_t genes = 2 * int64_t(plan_.effectif);
@@ -248,13 +250,12 @@ void IndividualsWindow::setPopulation(int population)
         genes += 2 * int64_t(plan_.sizeAt(t));
     if (genes > kGenesOnInterfaceThread) {
         QThreadPool::globalInstance()->start([plan = plan_, population, launch = launch_, mailbox = mailbox_] {
-            std::optional<Genealogy> genealogy =
-                computeGenealogy(plan, launch->readings, launch->trajectories, population);
+            std::optional<Drawn> drawn = drawnPopulation(plan, *launch, population);
             const std::lock_guard lock(mailbox->mutex);
             if (mailbox->window)
                 QMetaObject::invokeMethod(
                     mailbox->window,
-                    [window = mailbox->window, population, computed = std::move(genealogy)]() mutable {
+                    [window = mailbox->window, population, computed = std::move(drawn)]() mutable {
                         window->computed(population, std::move(computed));
                     },
                     Qt::QueuedConnection);
@@ -263,16 +264,28 @@ void IndividualsWindow::setPopulation(int population)
         return;
     }
 #endif
-    computed(population, computeGenealogy(plan_, launch_->readings, launch_->trajectories, population));
+    computed(population, drawnPopulation(plan_, *launch_, population));
 }
 
-void IndividualsWindow::computed(int population, std::optional<Genealogy> genealogy)
+std::optional<IndividualsWindow::Drawn> IndividualsWindow::drawnPopulation(const DriftPlan &plan,
+                                                                           const LaunchHistory &launch,
+                                                                           int population)
+{
+    std::optional<Genealogy> genealogy = computeGenealogy(plan, launch.readings, launch.trajectories, population);
+    if (!genealogy)
+        return std::nullopt;
+    IndividualSample sample(*genealogy, kIndividualsDrawn,
+                            pictureSeed(launch.readings, plan.generations, population, PictureChoice::Sample));
+    return Drawn{std::move(*genealogy), std::move(sample)};
+}
+
+void IndividualsWindow::computed(int population, std::optional<Drawn> drawn)
 {
     // A population asked for since then wins.
     if (population != population_)
         return;
-    failed_ = !genealogy;
-    genealogy_ = std::move(genealogy);
+    failed_ = !drawn;
+    drawn_ = std::move(drawn);
     refresh();
     emit genealogyReady();
 }
@@ -314,10 +327,10 @@ bool IndividualsWindow::playing() const
 
 std::optional<IndividualsInput> IndividualsWindow::input() const
 {
-    if (!genealogy_)
+    if (!drawn_)
         return std::nullopt;
     const RunRecord &run = launch_->run;
-    IndividualsInput input{*genealogy_, generation_, lineages_, QString::fromStdString(run.nomall1),
+    IndividualsInput input{drawn_->genealogy, drawn_->sample, generation_, lineages_, QString::fromStdString(run.nomall1),
                            QString::fromStdString(run.nomall2),
                            QString::fromStdString(populationHeading(run, population_ + 1,
                                                                     launch_->trajectories.populations(), ','))};
@@ -365,7 +378,7 @@ bool IndividualsWindow::saveAs(const QString &fileName)
 
 void IndividualsWindow::save()
 {
-    if (!genealogy_)
+    if (!drawn_)
         return;
     const QString stem = QStringLiteral("individus-population-%1-generation-%2").arg(population_ + 1).arg(generation_);
     const QString fileName = FileSaver(dialogs_, saveFolder_)
@@ -377,6 +390,6 @@ void IndividualsWindow::save()
 
 void IndividualsWindow::copy()
 {
-    if (genealogy_)
+    if (drawn_)
         copyImage(image(), dialogs_, this);
 }

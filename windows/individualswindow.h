@@ -1,6 +1,7 @@
 #pragma once
 
 #include "genealogy.h"
+#include "individualsample.h"
 #include "individualsview.h"
 #include "launchhistory.h"
 
@@ -41,7 +42,9 @@ public:
     void setPlaying(bool playing);
     bool playing() const;
     // The genealogy shown, once computed; null meanwhile.
-    const Genealogy *genealogy() const { return genealogy_ ? &*genealogy_ : nullptr; }
+    const Genealogy *genealogy() const { return drawn_ ? &drawn_->genealogy : nullptr; }
+    // The individuals the view draws of each generation, once computed; null meanwhile.
+    const IndividualSample *sample() const { return drawn_ ? &drawn_->sample : nullptr; }
     // What a screen reader hears of the view now.
     QString description() const;
     // The view as drawn now, as an image (2x); null before the genealogy is there.
@@ -59,7 +62,13 @@ signals:
 private:
     class View;
     struct Mailbox;
-    void computed(int population, std::optional<Genealogy> genealogy);
+    // A population's genealogy and the individuals drawn of it.
+    struct Drawn {
+        Genealogy genealogy;
+        IndividualSample sample;
+    };
+    static std::optional<Drawn> drawnPopulation(const DriftPlan &plan, const LaunchHistory &launch, int population);
+    void computed(int population, std::optional<Drawn> drawn);
     void refresh();
     void save();
     void copy();
@@ -73,7 +82,7 @@ private:
     int population_ = -1;
     int generation_ = 0;
     bool lineages_ = false;
-    std::optional<Genealogy> genealogy_;
+    std::optional<Drawn> drawn_;
     // Genes of generation 0 expected to have descendants at each generation;
     // computed when the lines are first shown, empty when unknown.
     std::optional<std::vector<double>> ancestralExpected_;

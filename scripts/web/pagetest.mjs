@@ -135,7 +135,7 @@ function newDownload(before, suffix) {
   await key(page, "Control", "i");
   const opened = await waitForText(page, "Génération 0 vers 1. Parents selon les copies", 20000);
   figures.individualsOpenMs = Date.now() - asked;
-  check(opened !== null && opened.includes("2 avec 0 (sans descendant)"),
+  check(opened !== null && opened.includes("1 avec 0 (sans descendant)"),
         "Ctrl+I ouvre les individus de la graine 123, décrits en mots");
   for (let i = 0; i < 3; ++i)
     await key(page, "ArrowRight");
