@@ -1,6 +1,7 @@
 #include "binomialdraw.h"
 
 #include "devroyebinomial.h"
+#include "splitmix64.h"
 
 #include <algorithm>
 #include <cmath>

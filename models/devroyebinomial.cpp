@@ -1,6 +1,5 @@
 #include "devroyebinomial.h"
 
-#include "binomialdraw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "splitmix64.h"
 
-class SplitMix64;
+#include <cstdint>
 
 // A uniform double in [0, 1) from one 64-bit draw, as GCC's standard
 // library makes it (std::generate_canonical<double, 53>): the draw rounded to

@@ -1,6 +1,7 @@
 #include "genotypedraw.h"
 
 #include "binomialdraw.h"
+#include "splitmix64.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,7 @@
 
 uint64_t PictureRandom::next()
 {
-    uint64_t z = (m_state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
+    return m_generator();
 }
 
 uint64_t PictureRandom::below(uint64_t bound)

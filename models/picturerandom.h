@@ -1,5 +1,7 @@
 #pragma once
 
+#include "splitmix64.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,11 +17,10 @@ enum class PictureChoice : uint64_t {
     Sample = 2,           // which individuals a row of more than it holds draws
 };
 
-// SplitMix64 (Steele, Lea and Flood, "Fast splittable pseudorandom number
-// generators", OOPSLA 2014).
+// SplitMix64, with the uniform choices a picture needs.
 class PictureRandom {
 public:
-    explicit PictureRandom(uint64_t seed) : m_state(seed) {}
+    explicit PictureRandom(uint64_t seed) : m_generator(seed) {}
     // The next 64 random bits.
     uint64_t next();
     // A whole number uniform in 0..bound - 1 (bound > 0), without modulo bias.
@@ -28,7 +29,7 @@ public:
     void shuffle(std::vector<int> &values);
 
 private:
-    uint64_t m_state;
+    SplitMix64 m_generator;
 };
 
 // The seed of population `population`'s picture choice: its first reading

@@ -1,5 +1,7 @@
 #include "seedclock.h"
 
+#include "splitmix64.h"
+
 std::optional<int64_t> seedFromText(const std::string &text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -17,14 +19,6 @@ std::optional<int64_t> seedFromText(const std::string &text)
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-uint64_t splitMix64(uint64_t x)
-{
-    uint64_t z = x + 0x9E3779B97F4A7C15u;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
 }
 
 uint32_t seededReading(uint32_t seed, uint64_t index)

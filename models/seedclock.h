@@ -23,11 +23,6 @@ inline bool seedAccepted(int64_t seed)
 // anything else (a sign, a decimal point, letters, too many digits).
 std::optional<int64_t> seedFromText(const std::string &text);
 
-// SplitMix64's output for the state x (Steele, Lea and Flood, "Fast splittable
-// pseudorandom number generators", OOPSLA 2014): x plus the golden gamma,
-// then two xor-shift-multiply rounds.
-uint64_t splitMix64(uint64_t x);
-
 // The reading that stands for clock reading number `index` of a launch (in
 // launch order, from 0): the low 32 bits of splitMix64(seed * 2^32 + index),
 // which become the generator's state as a clock reading's low 32 bits do.

@@ -2,6 +2,7 @@
 // and whole runs recorded into a curve store.
 #include "binomialdraw.h"
 #include "devroyebinomial.h"
+#include "splitmix64.h"
 #include "driftrun.h"
 #include "lcgcount.h"
 #include "lcgkernels.h"

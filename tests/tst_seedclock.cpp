@@ -2,6 +2,7 @@
 // name one, and launches that replay exactly yet differ from seed to seed.
 #include "driftpopulations.h"
 #include "seedclock.h"
+#include "splitmix64.h"
 
 #include <QtTest>
 
