@@ -357,6 +357,14 @@ void SummaryTest::tableRows_data()
                                              "Génération moyenne de fixation à terme (Kimura–Ohta)|—|—", {}, {}};
     // Too large for the chain: the measure stands alone, but for neutral
     // drift's mean frequency f0, its eventual fixation f0 and Wright's 2pq.
+    // Selection moves the expected mean as only the chain follows.
+    QTest::newRow("selection, no chain") << 2.0 << 0.0 << 501 << 2
+                                         << QStringList{{}, {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|—", {}, {},
+                                                        "'A' fixé à terme (approximation de Kimura)|—|80,0 %", {}, {}, {}};
+    // Without the chain, drift still leaves the mean where mutation takes it.
+    QTest::newRow("mutation, no chain") << 1.0 << 0.01 << 501 << 2
+                                        << QStringList{{}, {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|0,490", {},
+                                                       {}, "'A' fixé à terme|—|—", {}, {}, {}};
     QTest::newRow("no chain") << 1.0 << 0.0 << 501 << 2
                               << QStringList{"'A' fixé|1 (25,0 %)|—", {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|0,500",
                                              "Génération moyenne de fixation|1,0|—", {}, "'A' fixé à terme (exact)|—|50,0 %",
@@ -396,16 +404,20 @@ void SummaryTest::meanFrequencyBesideItsExpectation_data()
     QTest::addColumn<double>("migration");
     QTest::addColumn<double>("psource");  // negative: no mainland
     QTest::addColumn<int>("generation");
+    QTest::addColumn<double>("mu21");  // mutation towards allele 1, which the drawn launch leaves out
     QTest::addColumn<QString>("calculated");
     // A mainland at 0.5 feeding islands without the allele, m = 0.1:
     // p_t = 0.5 − 0.5 × 0.9^t (Hartl and Clark, ch. 6), 0.204755 and 0.325661.
-    QTest::newRow("mainland, generation 5") << 0.0 << 0.1 << 0.5 << 5 << "0,205";
-    QTest::newRow("mainland, generation 10") << 0.0 << 0.1 << 0.5 << 10 << "0,326";
+    QTest::newRow("mainland, generation 5") << 0.0 << 0.1 << 0.5 << 5 << 0.0 << "0,205";
+    QTest::newRow("mainland, generation 10") << 0.0 << 0.1 << 0.5 << 10 << 0.0 << "0,326";
     // m = 0.01: 0.5 − 0.5 × 0.99^50 = 0.19749.
-    QTest::newRow("mainland, m = 0.01") << 0.0 << 0.01 << 0.5 << 50 << "0,197";
+    QTest::newRow("mainland, m = 0.01") << 0.0 << 0.01 << 0.5 << 50 << 0.0 << "0,197";
     // Islands exchange genes among themselves: their mean stays f0.
-    QTest::newRow("islands") << 0.3 << 0.05 << -1.0 << 40 << "0,300";
-    QTest::newRow("generation 0") << 0.0 << 0.1 << 0.5 << 0 << "0,000";
+    QTest::newRow("islands") << 0.3 << 0.05 << -1.0 << 40 << 0.0 << "0,300";
+    QTest::newRow("generation 0") << 0.0 << 0.1 << 0.5 << 0 << 0.0 << "0,000";
+    // With mutation a -> A at 0.01, by hand: migration then mutation,
+    // 0 -> 0.05 -> 0.0595, then 0.9 x 0.0595 + 0.05 = 0.10355 -> 0.10355 + 0.01 x 0.89645.
+    QTest::newRow("mainland and mutation") << 0.0 << 0.1 << 0.5 << 2 << 0.01 << "0,113";
 }
 
 void SummaryTest::meanFrequencyBesideItsExpectation()
@@ -414,12 +426,14 @@ void SummaryTest::meanFrequencyBesideItsExpectation()
     QFETCH(double, migration);
     QFETCH(double, psource);
     QFETCH(int, generation);
+    QFETCH(double, mu21);
     QFETCH(QString, calculated);
     RunRecord run = driftRun(50, f0);
     run.migration = migration;
     if (psource >= 0)
         run.psource = psource;
-    const LaunchHistory launch = exchangingLaunch(run, 100, 50, 41);
+    LaunchHistory launch = exchangingLaunch(run, 100, 50, 41);
+    launch.run.forces.mu21 = mu21;
     const SummaryTable table = summaryTable({launch, generation, nullptr, std::nullopt});
     const auto row = std::find_if(table.rows.begin(), table.rows.end(), [](const SummaryRow &r) {
         return r.label == "Fréquence moyenne de l'allèle 'A'";
@@ -427,6 +441,8 @@ void SummaryTest::meanFrequencyBesideItsExpectation()
     QVERIFY(row != table.rows.end());
     QVERIFY(!row->expert);
     QCOMPARE(QString::fromStdString(row->calculated), calculated);
+    if (mu21 > 0)
+        return;
     // The populations' mean lies within 4 standard errors of the expectation
     // (fixed seed); the spread measured among the populations themselves.
     std::vector<double> ps;
