@@ -7,6 +7,8 @@ import "numbertext.js" as NumberText
 // (nom11, nom12, nom22), the genotype frequencies before (fi…) and after
 // (ff…) the run, dispa, the sentence telling when an allele disappeared
 // (ending ", puis est revenu." when migration or mutation brought it back),
+// arrivee, the sentence telling when an allele absent at the start came
+// (optional: the loss sentence alone counts that start as a loss undone),
 // bilan, the tally of a launch of several populations, with its three counts
 // nbfixe, nbperdu and nbpresent; genff, the generation ff… describe; and
 // pfixe, the probability that allele 1 is one day fixed (empty under mutation),
@@ -128,8 +130,11 @@ ResultPanel {
         }
     }
 
-    // The loss, told "hors graphique" when it happened after the graph's end.
-    readonly property string lossText: dispa === "" ? "" : (beyondGraph(lossGeneration) ? dispa.replace(/\.$/, " (hors graphique).") : dispa)
+    property string arrivee
+    // The loss, told "hors graphique" when it happened after the graph's end,
+    // then the arrival of an allele absent at the start.
+    readonly property string lossText: [dispa === "" ? "" : (beyondGraph(lossGeneration) ? dispa.replace(/\.$/, " (hors graphique).") : dispa),
+                                        arrivee].filter(part => part !== "").join(" ")
 
     // The last population first: what the graph ends on and its loss, before
     // the table of generation 100.

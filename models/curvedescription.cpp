@@ -1,5 +1,6 @@
 #include "curvedescription.h"
 
+#include "arrival.h"
 #include "decimaltext.h"
 #include "driftrun.h"
 
@@ -32,7 +33,7 @@ std::string graphName(const std::string &allele1)
 }
 
 std::string curveDescription(const double *values, int lastGeneration, const std::string &allele1,
-                             const std::string &allele2, int earlierCurves)
+                             const std::string &allele2, int earlierCurves, const std::string &arrivalMeans)
 {
     if (!values || lastGeneration < 0)
         return "Aucune courbe pour l'instant : lancez une simulation.";
@@ -64,11 +65,22 @@ std::string curveDescription(const double *values, int lastGeneration, const std
         text += " Elle franchit 50\u00a0% " + std::to_string(crossings) + " fois, la première à " + generation(first)
                 + " et la dernière à " + generation(last) + ".";
 
+    // An allele absent at the start that came is said to arrive, not to
+    // come back; a loss is then looked for from its arrival on.
+    const std::optional<Arrival> arrival = historyArrival(values, lastGeneration);
+    if (arrival)
+        text += " Absent au départ, l'allèle " + (arrival->allele1 ? allele1 : allele2) + " arrive "
+                + (arrivalMeans.empty() ? "" : arrivalMeans + " ") + "à " + generation(arrival->generation) + ".";
     // An allele is lost once the frequency of allele 1 is exactly 0 or 1:
     // the loss that holds at the end, or one that migration or mutation undid.
-    if (const std::optional<HistoryLoss> loss = historyLoss(values, 0, lastGeneration)) {
-        text += " L'allèle " + (loss->allele1 ? allele1 : allele2) + " disparaît à " + generation(loss->generation);
-        text += loss->undone ? ", puis revient." : " : l'allèle " + (loss->allele1 ? allele2 : allele1) + " est fixé.";
+    if (const std::optional<HistoryLoss> loss = historyLoss(values, arrival ? arrival->generation : 0, lastGeneration)) {
+        const std::string &lost = loss->allele1 ? allele1 : allele2;
+        const std::string &kept = loss->allele1 ? allele2 : allele1;
+        if (loss->generation == 0 && !loss->undone)
+            text += " L'allèle " + lost + " est absent dès le départ : l'allèle " + kept + " est fixé.";
+        else
+            text += " L'allèle " + lost + " disparaît à " + generation(loss->generation)
+                    + (loss->undone ? ", puis revient." : " : l'allèle " + kept + " est fixé.");
     }
     if (earlierCurves == 1)
         text += " Une courbe précédente est tracée en gris derrière elle.";

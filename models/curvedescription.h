@@ -12,5 +12,7 @@ std::string graphName(const std::string &allele1);
 // was undone: "…, puis revient."). `values` holds the frequency of allele 1 at
 // generations 0..lastGeneration; `earlierCurves` is how many gray curves are
 // drawn behind it. With no curve (values null) it says there is none yet.
+// An allele absent at generation 0 that appears later is said to arrive,
+// `arrivalMeans` saying how ("par migration", see arrivalMeans; may be empty).
 std::string curveDescription(const double *values, int lastGeneration, const std::string &allele1,
-                             const std::string &allele2, int earlierCurves);
+                             const std::string &allele2, int earlierCurves, const std::string &arrivalMeans = {});

@@ -1,5 +1,6 @@
 #include "driftrun.h"
 
+#include "arrival.h"
 #include "binomialdraw.h"
 #include "genotypedraw.h"
 
@@ -142,6 +143,8 @@ DriftResult historyResult(const double *curve, int generations)
         result.allele1Lost = loss->allele1;
         result.lossUndone = loss->undone;
     }
+    if (const std::optional<Arrival> arrival = historyArrival(curve, generations))
+        result.arrivalGeneration = arrival->generation;
     return result;
 }
 

@@ -71,6 +71,7 @@ struct DriftResult {
     int lossGeneration = 0;
     bool allele1Lost = false;  // allele 1 is the one that disappeared then
     bool lossUndone = false;   // it came back (migration, mutation) by the last generation
+    int arrivalGeneration = 0; // historyArrival's: an allele absent at generation 0 first present; 0 if none
 };
 
 // A loss as a history curve[0..last] shows it, looked for from generation
@@ -93,7 +94,8 @@ GenerationDraw drawNextGeneration(lcg::Kernel kernel, int effectif, const Forces
 // or 1 when an allele is lost, never otherwise.
 double drawnFrequency(const GenerationDraw &drawn, int effectif);
 // What a history curve[0..generations] shows: its start and end, the first
-// generation at 0 or 1 (an allele lost), and whether allele 1 is lost.
+// generation at 0 or 1 (an allele lost), whether allele 1 is lost, and when
+// an allele absent at the start arrived.
 DriftResult historyResult(const double *curve, int generations);
 
 // The clock readings a launch's generations are reseeded from: for each

@@ -138,8 +138,10 @@ bool chainHolds(const Forces &forces, int effectif)
 
 FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0)
 {
+    // Without selection, f0 is the model's exact value at any N: the expected
+    // frequency never moves and the chain ends absorbed (Kimura 1962).
     if (!chainHolds(forces, effectif))
-        return {fixationProbability(forces, effectif, f0), false};
+        return {fixationProbability(forces, effectif, f0), forces.none()};
     // A launch and its summary ask the same; at 2N = 1000 an answer costs a
     // tenth of a second.
     static std::mutex lock;
@@ -153,7 +155,7 @@ FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0)
     }
     FixationOutlook outlook{WrightFisherChain(effectif, f0, forces).eventualFixation(), true};
     if (std::isnan(outlook.probability))
-        outlook = {fixationProbability(forces, effectif, f0), false};
+        outlook = {fixationProbability(forces, effectif, f0), forces.none()};
     const std::lock_guard guard(lock);
     known.push_front({forces, effectif, f0, outlook});
     if (known.size() > kKept)
@@ -201,8 +203,9 @@ std::string forecastSentence(const DriftForecast &forecast, const std::string &a
 {
     const std::string eventual = frenchPercent(forecast.eventual.probability) + " %";
     if (!forecast.atGeneration)
-        return "Théorie (approximation de Kimura) : à terme, '" + allele1 + "' fixé dans " + eventual
-               + " des populations.";
+        return (forecast.eventual.exact ? "Théorie exacte (dérive neutre) : à terme, '"
+                                        : "Théorie (approximation de Kimura) : à terme, '")
+               + allele1 + "' fixé dans " + eventual + " des populations.";
     return "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
            + frenchPercent(forecast.atGeneration->fixed) + " %, perdu dans "
            + frenchPercent(forecast.atGeneration->lost) + " % ; à terme, '" + allele1 + "' fixé dans " + eventual + ".";

@@ -21,11 +21,12 @@ double fixationProbability(const Forces &forces, int effectif, double f0);
 // The probability that allele 1 is one day fixed, as the program shows it:
 // the model's own value where the exact chain exists (2N <= 1000), the
 // chain's absorption probability (WrightFisherChain::eventualFixation);
-// Kimura's approximation above. Needs accepted forces without mutation. The
-// last few answers are kept, so asking again costs nothing.
+// above, f0 itself without selection (exact at any N), else Kimura's
+// approximation. Needs accepted forces without mutation. The last few
+// answers are kept, so asking again costs nothing.
 struct FixationOutlook {
     double probability = 0;
-    bool exact = false;  // the chain's absorption probability, not Kimura's approximation
+    bool exact = false;  // the model's exact value (the chain's, or f0 in neutral drift), not Kimura's approximation
 };
 FixationOutlook eventualFixation(const Forces &forces, int effectif, double f0);
 // The eventual fixation of a drift scenario where the program states one:
@@ -53,7 +54,8 @@ DriftForecast driftForecast(const FixationOutlook &eventual, const ChainDistribu
 // The forecast after a tally of populations at a generation, naming allele 1
 // (UTF-8): "Théorie exacte (chaîne de Markov) à cette génération : fixé dans
 // 11,7 %, perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %." Without the
-// chain, the eventual share alone, called Kimura's approximation.
+// chain, the eventual share alone, called exact in neutral drift and
+// Kimura's approximation otherwise.
 std::string forecastSentence(const DriftForecast &forecast, const std::string &allele1);
 
 // A probability as a French percentage without its sign: one decimal

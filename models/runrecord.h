@@ -14,6 +14,7 @@ struct RunRecord : Scenario {
     int lossGeneration = 0;             // drift only: 0 when no allele disappeared
     bool allele1Lost = false;           // drift only: which allele disappeared
     bool lossUndone = false;            // drift only: it came back by the last generation
+    int arrivalGeneration = 0;          // drift only: an allele absent at generation 0 first present; 0 if none
     int population = 1;                 // drift only: its place in its launch (1..populations)
     int launch = 0;                     // drift only: which launch of the window made it
 
@@ -48,7 +49,8 @@ std::string runHeading(const RunRecord &run, char separator = '.');
 
 // The heading followed, for a drift run that lost an allele, by
 // " ; l'allèle 'A' a disparu à la 69ème génération." (", puis est revenu."
-// when it came back).
+// when it came back), then, for an allele absent at the start that came,
+// " Absent au départ, l'allèle 'A' est arrivé par migration à la 2e génération.".
 std::string runCaption(const RunRecord &run);
 
 // The shortest decimal text that reads back as exactly value, with the given

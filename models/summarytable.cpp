@@ -33,6 +33,38 @@ std::string startText(double f0)
     return text + "\u00a0%";
 }
 
+// The mean frequency of allele 1 at generation g beside its expectation: the
+// chain's where it exists; without selection, drift moves no expected
+// frequency, so migration from a mainland and mutation move it as in an
+// infinite population (mainlandCurve); none under selection without the chain.
+SummaryRow meanFrequencyRow(const RunRecord &run, const std::vector<double> *distribution, int g, double measured)
+{
+    const Forces &forces = run.forces;
+    const bool mainland = mainlandActs(run);
+    std::optional<double> expected;
+    std::string how;
+    if (distribution && distribution->size() > 1) {
+        double sum = 0;
+        for (size_t count = 0; count < distribution->size(); ++count)
+            sum += double(count) * (*distribution)[count];
+        expected = sum / double(distribution->size() - 1);
+        how = "\u00a0; la chaîne de Markov calcule la moyenne attendue.";
+    } else if (forces.selectionNeutral()) {
+        expected = mainlandCurve(forces, run.f0, mainland ? run.migration : 0, mainland ? *run.psource : 0, g).back();
+        how = mainland && forces.withoutMutation()
+                  ? "\u00a0; calculée\u00a0: p = ps + (f0 − ps)(1 − m)^t, ps la fréquence du continent, m la migration."
+              : !forces.withoutMutation() ? "\u00a0; la dérive ne déplace pas la moyenne attendue\u00a0: seule la mutation"
+                                           + std::string(mainland ? " et la migration la déplacent." : " la déplace.")
+                                         : "\u00a0; la dérive ne déplace pas la moyenne attendue\u00a0: elle reste f0.";
+    } else {
+        how = "\u00a0; sous sélection, seule la chaîne de Markov la calcule, et elle ne s'applique pas ici.";
+    }
+    return {"Fréquence moyenne de l'allèle " + quotedAllele(run.nomall1), decimalText(measured, 3),
+            orNoValue(expected, 3),
+            "Moyenne, sur les populations, de la fréquence de " + quotedAllele(run.nomall1) + " à cette génération" + how,
+            false};
+}
+
 } // namespace
 
 std::string quotedAllele(const std::string &name)
@@ -88,6 +120,7 @@ SummaryTable summaryTable(const SummaryTableInput &in)
     rows.push_back({a + " encore présent", countAndShare(measured.tally.bothPresent, n),
                     chainShare(1 - fixedShare - lostShare),
                     "Dans ces populations, " + a + " et " + b + " sont encore là tous les deux.", false});
+    rows.push_back(meanFrequencyRow(run, distribution, g, meanFrequencyAt(t, g)));
     const bool exchangesOrResizes = exchangesOrChangesSize(run);
     if (exchangesOrResizes) {
         const std::optional<double> fst = measuredFst(t, g);
@@ -138,6 +171,10 @@ SummaryTable summaryTable(const SummaryTableInput &in)
         eventualSentence = "Avec migration ou un effectif qui change, pas de valeur à terme calculée.";
     } else if (!in.fixation) {
         eventualSentence = "Avec mutation, aucun allèle ne reste fixé pour toujours\u00a0: pas de valeur à terme.";
+    } else if (in.fixation->exact && neutral && !(in.chain && !in.chain->empty())) {
+        eventualLabel += " (exact)";
+        eventualSentence = "Part des populations où " + a + " finira fixé\u00a0: en dérive neutre, exactement sa "
+                           "fréquence de départ, quel que soit l'effectif (Kimura, 1962).";
     } else if (in.fixation->exact) {
         eventualLabel += " (chaîne exacte)";
         eventualSentence = "Part des populations où " + a + " finira fixé, calculée exactement par la chaîne de Markov.";

@@ -123,6 +123,10 @@ private slots:
     void lossAtGeneration100();
     void refusals_data();
     void refusals();
+    void refusedLaunchKeepsTheResults_data();
+    void refusedLaunchKeepsTheResults();
+    void absentAlleleArrives_data();
+    void absentAlleleArrives();
     void razPathWritesNoNumbers();
     void resetKeepsInitialValues();
     void commands();
@@ -289,6 +293,112 @@ void DriftWindowTest::refusals()
     QCOMPARE(d.results.writes, QStringList({"nom11", "nom12", "nom22", "dispa"}));
     QCOMPARE(d.window.store.numcourbe, 1);
     QVERIFY(!d.window.store.holdsCurve(1));
+}
+
+void DriftWindowTest::refusedLaunchKeepsTheResults_data()
+{
+    QTest::addColumn<QStringList>("fields");  // "name=text" as typed
+    QTest::addColumn<bool>("converts");       // false: a value that is no number
+    QTest::newRow("f0 above 1") << QStringList{"f0=1.5"} << true;
+    QTest::newRow("f0 with a comma") << QStringList{"f0=1,5"} << false;
+    QTest::newRow("nbgen 0") << QStringList{"nbgen=0"} << true;
+    QTest::newRow("effectif 0") << QStringList{"effectif=0"} << true;
+    QTest::newRow("1001 populations") << QStringList{"nbpop=1001"} << true;
+    QTest::newRow("migration above 1") << QStringList{"migration=1.5"} << true;
+    QTest::newRow("consanguinity in words") << QStringList{"consang=un quart"} << false;
+    QTest::newRow("a word in the size list") << QStringList{"effectifs=100, 20"} << false;
+    QTest::newRow("new names, f0 above 1") << QStringList{"nomall1=B", "f0=2"} << true;
+}
+
+void DriftWindowTest::refusedLaunchKeepsTheResults()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(bool, converts);
+    // Five inbred populations of 4 from a seed: every result is written,
+    // the tally, F_ST, the observed genotypes and a loss among them.
+    Drift d;
+    d.set("20", "4", "0.5");
+    d.controls.values.insert("nbpop", "5");
+    d.controls.values.insert("consang", "0.25");
+    d.controls.values.insert("graine", "7");
+    d.controls.send(QStringLiteral("lancer"));
+    for (const char *name : {"dispa", "bilan", "fst", "graine", "d", "h", "r", "hw", "ff11", "freq1"})
+        QVERIFY2(!d.result(name).isEmpty(), name);
+    const QHash<QString, QString> before = d.results.values;
+    const int curves = d.window.store.numcourbe;
+
+    for (const QString &field : fields)
+        d.controls.values.insert(field.section('=', 0, 0), field.section('=', 1));
+    d.controls.send(QStringLiteral("lancer"));
+    QCOMPARE(d.dialogs.warnings.size() + d.dialogs.errors.size(), qsizetype(1));
+    QCOMPARE(d.window.store.numcourbe, curves);
+    // A value that does not convert leaves the loss sentence emptied, as
+    // the run's first step does; the genotype labels are rewritten as typed.
+    QHash<QString, QString> expected = before;
+    if (!converts)
+        expected.insert(QStringLiteral("dispa"), QString());
+    if (fields.contains(QStringLiteral("nomall1=B"))) {
+        expected.insert(QStringLiteral("nom11"), QStringLiteral("B//B :"));
+        expected.insert(QStringLiteral("nom12"), QStringLiteral("B//a :"));
+    }
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(d.results.values.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(d.results.values.size(), expected.size());
+}
+
+void DriftWindowTest::absentAlleleArrives_data()
+{
+    QTest::addColumn<QStringList>("fields");  // "name=text" as typed
+    QTest::addColumn<bool>("allele1");        // the allele absent at the start
+    QTest::addColumn<QString>("means");
+    QTest::newRow("mainland brings A") << QStringList{"f0=0", "migration=0.01", "psource=0.5"} << true
+                                       << "par migration";
+    QTest::newRow("mutation brings A") << QStringList{"f0=0", "mu21=0.001"} << true << "par mutation";
+    QTest::newRow("both bring A") << QStringList{"f0=0", "migration=0.01", "psource=0.5", "mu21=0.001"} << true
+                                  << "par migration ou par mutation";
+    QTest::newRow("mainland brings a") << QStringList{"f0=1", "migration=0.01", "psource=0.5"} << false
+                                       << "par migration";
+    QTest::newRow("nothing brings A") << QStringList{"f0=0"} << true << "";
+    QTest::newRow("a mainland without A") << QStringList{"f0=0", "migration=0.1", "psource=0"} << true << "";
+}
+
+void DriftWindowTest::absentAlleleArrives()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(bool, allele1);
+    QFETCH(QString, means);
+    for (const bool olderPanel : {false, true}) {
+        Drift d;
+        d.set("50", "50", "0");
+        if (olderPanel)
+            d.results.missing << QStringLiteral("arrivee");
+        for (const QString &field : fields)
+            d.controls.values.insert(field.section('=', 0, 0), field.section('=', 1));
+        d.controls.values.insert("graine", "12");
+        d.controls.send(QStringLiteral("lancer"));
+        QVERIFY(d.dialogs.warnings.isEmpty() && d.dialogs.errors.isEmpty());
+        // The first generation the absent allele shows, read from the curve.
+        const double absent = allele1 ? 0.0 : 1.0;
+        int arrival = 0;
+        for (int g = 1; g <= 100 && !arrival; ++g)
+            if (d.window.store.courbes[0][g] != absent)
+                arrival = g;
+        QCOMPARE(arrival > 0, !means.isEmpty());
+        const QString name = allele1 ? QStringLiteral("A") : QStringLiteral("a");
+        if (arrival > 1) {
+            // The run's own sentence counts the start as a loss at generation 1, undone.
+            QCOMPARE(d.result("dispa"), QStringLiteral("L'allèle '%1' a disparu à la 1ème génération, puis est revenu.").arg(name));
+        }
+        const QString arrived = arrival == 0 ? QString()
+            : QStringLiteral("Absent au départ, l'allèle '%1' est arrivé %2 à la %3%4 génération%5.")
+                  .arg(name, means).arg(arrival).arg(arrival == 1 ? "re" : "e")
+                  .arg(arrival > 50 ? " (hors graphique)" : "");
+        QCOMPARE(d.result("arrivee"), olderPanel ? QString() : arrived);
+        QCOMPARE(d.results.writes.contains(QStringLiteral("arrivee")), !olderPanel && arrival > 0);
+        // The figure's caption says it too.
+        const std::string caption = runCaption(*d.window.runs().newest());
+        QCOMPARE(caption.find(arrived.toStdString()) != std::string::npos, true);
+    }
 }
 
 void DriftWindowTest::razPathWritesNoNumbers()
@@ -484,13 +594,14 @@ void DriftWindowTest::tallyEmptiedBySingleLaunchAndReset()
     QVERIFY(d.result("bilan").isEmpty());
     QVERIFY(d.result("ff11").isEmpty());
 
-    // A launch refused by a warning leaves no tally of an earlier one.
+    // A launch refused by a warning leaves the tally of the earlier one.
     d.window.store.raz = false;
     d.window.affichecourbeClick();
+    const QString tally = d.result("bilan");
     d.controls.values.insert("nbpop", "1001");
     d.window.affichecourbeClick();
     QCOMPARE(d.dialogs.warnings, QStringList{RunWarnings::kPopulations});
-    QVERIFY(d.result("bilan").isEmpty());
+    QCOMPARE(d.result("bilan"), tally);
 }
 
 void DriftWindowTest::everyLaunchPathRunsThePopulations()
@@ -678,9 +789,13 @@ void DriftWindowTest::fixationProbabilityPublished_data()
     QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
                                     << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0 % "
                                        "des populations.";
+    // Without selection, f0 itself is exact at any N (Kimura 1962).
     QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
-                                  << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0,05 % "
+                                  << "Théorie exacte (dérive neutre) : à terme, 'A' fixé dans 0,05 % "
                                      "des populations.";
+    QTest::newRow("neutral, large") << QStringList{"100000", "0.5", "", "", "", ""} << "0.5"
+                                    << "Théorie exacte (dérive neutre) : à terme, 'A' fixé dans 50 % "
+                                       "des populations.";
     QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
 }
 
@@ -697,6 +812,10 @@ void DriftWindowTest::fixationProbabilityPublished()
     d.controls.values.insert("nbpop", "10");
     d.window.affichecourbeClick();
     QCOMPARE(d.result("pfixe"), pfixe);
+    // Exact, but where the value is Kimura's approximation.
+    QCOMPARE(d.result("pfixeexact"), pfixe.isEmpty() ? QString()
+                                     : forecast.contains(QStringLiteral("Kimura")) ? QStringLiteral("0")
+                                                                                    : QStringLiteral("1"));
     const QString bilan = d.result("bilan");
     if (forecast.isEmpty())
         QVERIFY2(!bilan.contains(QStringLiteral("théorie"), Qt::CaseInsensitive), qPrintable(bilan));

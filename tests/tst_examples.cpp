@@ -273,16 +273,24 @@ void ExamplesTest::amishFounders()
 }
 
 // Islands fed by a mainland at 0.5 with m = 0.1: the mean follows
-// 0.5 - 0.5 x 0.9^t (Hartl and Clark, ch. 6); read on the summary's mean curve.
+// 0.5 - 0.5 x 0.9^t (Hartl and Clark, ch. 6); read in the summary's row of
+// the mean frequency, whose calculated value the consigne quotes.
 void ExamplesTest::islandsAndMainland()
 {
     const Scenario scenario = lesson("09-iles-et-continent.bralune");
-    QCOMPARE(decimalText(0.5 - 0.5 * std::pow(0.9, 5), 4), std::string("0,2048"));
-    QCOMPARE(decimalText(0.5 - 0.5 * std::pow(0.9, 10), 4), std::string("0,3257"));
+    const QString consigne = readScenarioFile(QStringLiteral(BRALUNE_SOURCE_DIR "/exemples/09-iles-et-continent.bralune"))
+                                 .file->consigne;
+    const std::string label = "Fréquence moyenne de l'allèle 'A'";
+    for (const auto &[generation, hand] : {std::pair{5, "0,205"}, std::pair{10, "0,326"}}) {
+        QCOMPARE(decimalText(0.5 - 0.5 * std::pow(0.9, generation), 3), std::string(hand));
+        QCOMPARE(calculated(summaryOf(scenario, kFirstSeed, generation), label), QString::fromUtf8(hand));
+        QVERIFY2(consigne.contains(QStringLiteral("%1 à la %2e").arg(QString::fromUtf8(hand)).arg(generation)),
+                 qPrintable(consigne));
+    }
     keeps("Îles et continent", scenario,
-          {{"moyenne à 0,2048 ± 0,03 à la 5e génération",
+          {{"moyenne à 0,205 ± 0,03 à la 5e génération",
             [](const DriftTrajectories &t) { return std::abs(meanFrequency(t, 5) - 0.2048) <= 0.03; }},
-           {"moyenne à 0,3257 ± 0,03 à la 10e génération",
+           {"moyenne à 0,326 ± 0,03 à la 10e génération",
             [](const DriftTrajectories &t) { return std::abs(meanFrequency(t, 10) - 0.3257) <= 0.03; }},
            {"moyenne près du continent (0,45 ou plus) à la 50e génération",
             [](const DriftTrajectories &t) { return meanFrequency(t, 50) >= 0.45; }}});

@@ -229,6 +229,8 @@ private slots:
     void itemsLeadUpToTheView_data();
     void itemsLeadUpToTheView();
     void resultNumbersWithAComma_data();
+    void lossAndArrivalSentences_data();
+    void lossAndArrivalSentences();
     void resultNumbersWithAComma();
     void hardyWeinbergTableSaysWhatItHolds();
 };
@@ -1538,6 +1540,43 @@ void TestPanelHost::resultNumbersWithAComma()
     for (const QString &part : shown)
         QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(part); }),
                  qPrintable(part + QStringLiteral(" in ") + texts.join(QStringLiteral(" | "))));
+}
+
+void TestPanelHost::lossAndArrivalSentences_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<QString>("shown");  // the text of one visible line
+    const QString loss = QString::fromUtf8("L'allèle 'A' a disparu à la 1ème génération, puis est revenu.");
+    const QString arrival = QString::fromUtf8("Absent au départ, l'allèle 'A' est arrivé par migration à la 2e génération.");
+    const QString lead = QString::fromUtf8("Fin de la dernière courbe (génération 50)\u00a0: allèle\u00a01 à 0,3, "
+                                           "allèle\u00a02 à 0,7.");
+    const Values end = {{"genfreq", "50"}, {"freq1", "0.3"}, {"freq2", "0.7"}};
+    QTest::newRow("loss, then arrival") << end + Values{{"dispa", loss}, {"arrivee", arrival}}
+                                        << lead + " " + loss + " " + arrival;
+    QTest::newRow("arrival alone") << end + Values{{"arrivee", arrival}} << lead + " " + arrival;
+    QTest::newRow("loss alone, as always") << end + Values{{"dispa", loss}} << lead + " " + loss;
+    QTest::newRow("without the last curve's end") << Values{{"dispa", loss}, {"arrivee", arrival}}
+                                                  << loss + " " + arrival;
+    QTest::newRow("exact outlook") << Values{{"pfixe", "0.5"}, {"pfixeexact", "1"}}
+                                   << QString::fromUtf8("Probabilité de fixation de l'allèle\u00a01 (théorie exacte)\u00a0: 50,0\u00a0%");
+    QTest::newRow("Kimura's outlook") << Values{{"pfixe", "0.5"}, {"pfixeexact", "0"}}
+                                      << QString::fromUtf8("Probabilité de fixation de l'allèle\u00a01 "
+                                                           "(approximation de Kimura)\u00a0: 50,0\u00a0%");
+}
+
+// The loss sentence as the run writes it, then what an allele absent at the
+// start did; the fixation outlook named exact or Kimura's.
+void TestPanelHost::lossAndArrivalSentences()
+{
+    QFETCH(Values, values);
+    QFETCH(QString, shown);
+    ShownPanel panel(anim(QStringLiteral("result_derive.qml")));
+    for (const auto &[name, value] : values)
+        panel.host.SetVariable(name, value);
+    QStringList texts;
+    for (QQuickItem *item : findItems(panel.root(), [](QQuickItem *i) { return i->inherits("QQuickText") && i->isVisible(); }))
+        texts << item->property("text").toString();
+    QVERIFY2(texts.contains(shown), qPrintable(shown + QStringLiteral(" in ") + texts.join(QStringLiteral(" | "))));
 }
 
 // p², 2pq and q² of generation 100's p are no observed genotypes: once the

@@ -150,6 +150,15 @@ void SelectionTest::refusals()
     QCOMPARE(s.window.store.courbes[0][5], 0.123);
     QVERIFY(!s.window.store.holdsCurve(1));
     QCOMPARE(s.window.nbgen, inputs[0].toInt());  // the fields keep what was read
+
+    // After a run, every result stays as that run wrote it.
+    Selection ran;
+    ran.window.affichecourbeClick();
+    const QHash<QString, QString> before = ran.results.values;
+    ran.set("A", "a", qPrintable(inputs[0]), qPrintable(inputs[1]), qPrintable(inputs[2]), qPrintable(inputs[3]),
+            qPrintable(inputs[4]));
+    ran.window.affichecourbeClick();
+    QCOMPARE(ran.results.values, before);
 }
 
 void SelectionTest::runWhileRazWritesOnlyLabels()

@@ -160,6 +160,8 @@ private slots:
     void tableRows_data();
     void tableRows();
     void descriptionSaysWhatIsShown();
+    void meanFrequencyBesideItsExpectation_data();
+    void meanFrequencyBesideItsExpectation();
     void genotypeRows_data();
     void genotypeRows();
     void measuredFixationAgainstItsExpectation_data();
@@ -312,12 +314,14 @@ void SummaryTest::tableRows_data()
     // By hand, for one diploid at 1/2: the chain at generation 2 holds 3/8
     // fixed, 3/8 lost, 1/4 at one copy (2pq 1/8); its mean fixation
     // generation is (1/4 + 2/8) / (3/8) = 4/3; Kimura–Ohta's is 4 ln 2.
-    // Measured: fixed at 1; lost at 2 and 1; 2pq (0 + 0 + 1/2 + 0) / 4.
+    // Measured: fixed at 1; lost at 2 and 1; 2pq (0 + 0 + 1/2 + 0) / 4; the
+    // mean frequency (1 + 0 + 1/2 + 0) / 4, the chain's 3/8 + 1/4 × 1/2.
     QTest::newRow("neutral, exact chain")
         << 1.0 << 0.0 << 1 << 2
         << QStringList{"'A' fixé|1 (25,0 %)|37,5 %",
                        "'A' perdu|2 (50,0 %)|37,5 %",
                        "'A' encore présent|1 (25,0 %)|25,0 %",
+                       "Fréquence moyenne de l'allèle 'A'|0,375|0,500",
                        "Génération moyenne de fixation|1,0|1,3",
                        "Génération moyenne de perte|1,5|1,3",
                        "'A' fixé à terme (chaîne exacte)|—|50,0 %",
@@ -328,6 +332,7 @@ void SummaryTest::tableRows_data()
     QTest::newRow("generation 0") << 1.0 << 0.0 << 1 << 0
                                   << QStringList{"'A' fixé|0 (0,0 %)|0,0 %", "'A' perdu|0 (0,0 %)|0,0 %",
                                                  "'A' encore présent|4 (100,0 %)|100,0 %",
+                                                 "Fréquence moyenne de l'allèle 'A'|0,500|0,500",
                                                  "Génération moyenne de fixation|—|—",
                                                  "Génération moyenne de perte|—|—",
                                                  "'A' fixé à terme (chaîne exacte)|—|50,0 %",
@@ -335,20 +340,35 @@ void SummaryTest::tableRows_data()
                                                  "Génération moyenne de perte à terme (Kimura–Ohta)|—|2,8",
                                                  "Hétérozygotie moyenne 2pq|0,500|0,500"};
     // Selection: Kimura–Ohta is for neutral drift only; the outlook given is Kimura's.
+    // By hand, w11 = 2 moves 1/2 to (1/2 + 1/4)/(5/4) = 0.6 before each draw of
+    // two genes (0.16, 0.48, 0.36); at generation 2, P(2) = 0.36 + 0.48 × 0.36
+    // and P(1) = 0.48², a mean of 0.5328 + 0.2304 / 2 = 0.648.
     QTest::newRow("selection") << 2.0 << 0.0 << 1 << 2
-                               << QStringList{{}, {}, {}, {}, {},
+                               << QStringList{{}, {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|0,648", {}, {},
                                               "'A' fixé à terme (approximation de Kimura)|—|80,0 %",
                                               "Génération moyenne de fixation à terme (Kimura–Ohta)|—|—",
                                               "Génération moyenne de perte à terme (Kimura–Ohta)|—|—", {}};
     // Mutation: the ends do not absorb, so the chain gives no mean and nothing is fixed for ever.
+    // Drift leaves the mean where mutation takes it: 0.5 × 0.99².
     QTest::newRow("mutation") << 1.0 << 0.01 << 1 << 2
-                              << QStringList{{}, {}, {}, "Génération moyenne de fixation|1,0|—",
+                              << QStringList{{}, {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|0,490",
+                                             "Génération moyenne de fixation|1,0|—",
                                              "Génération moyenne de perte|1,5|—", "'A' fixé à terme|—|—",
                                              "Génération moyenne de fixation à terme (Kimura–Ohta)|—|—", {}, {}};
-    // Too large for the chain: the measure stands alone, but for Wright's 2pq.
+    // Too large for the chain: the measure stands alone, but for neutral
+    // drift's mean frequency f0, its eventual fixation f0 and Wright's 2pq.
+    // Selection moves the expected mean as only the chain follows.
+    QTest::newRow("selection, no chain") << 2.0 << 0.0 << 501 << 2
+                                         << QStringList{{}, {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|—", {}, {},
+                                                        "'A' fixé à terme (approximation de Kimura)|—|80,0 %", {}, {}, {}};
+    // Without the chain, drift still leaves the mean where mutation takes it.
+    QTest::newRow("mutation, no chain") << 1.0 << 0.01 << 501 << 2
+                                        << QStringList{{}, {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|0,490", {},
+                                                       {}, "'A' fixé à terme|—|—", {}, {}, {}};
     QTest::newRow("no chain") << 1.0 << 0.0 << 501 << 2
-                              << QStringList{"'A' fixé|1 (25,0 %)|—", {}, {}, "Génération moyenne de fixation|1,0|—",
-                                             {}, {}, {}, {}, "Hétérozygotie moyenne 2pq|0,125|0,499"};
+                              << QStringList{"'A' fixé|1 (25,0 %)|—", {}, {}, "Fréquence moyenne de l'allèle 'A'|0,375|0,500",
+                                             "Génération moyenne de fixation|1,0|—", {}, "'A' fixé à terme (exact)|—|50,0 %",
+                                             {}, {}, "Hétérozygotie moyenne 2pq|0,125|0,499"};
 }
 
 void SummaryTest::tableRows()
@@ -370,12 +390,74 @@ void SummaryTest::tableRows()
              QStringLiteral("Bilan de 4 populations (N = %1, f0 = 50\u00a0%)").arg(effectif));
     QCOMPARE(table.rows.size(), size_t(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        QCOMPARE(table.rows[size_t(r)].expert, r >= 3);
+        QCOMPARE(table.rows[size_t(r)].expert, r >= 4);
         QVERIFY(!table.rows[size_t(r)].sentence.empty());
         if (!rows[r].isEmpty())
             QCOMPARE(cellsOf(table.rows[size_t(r)]).join(QLatin1Char('|')).replace(QChar(0xa0), QLatin1Char(' ')),
                      rows[r]);
     }
+}
+
+void SummaryTest::meanFrequencyBesideItsExpectation_data()
+{
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<double>("migration");
+    QTest::addColumn<double>("psource");  // negative: no mainland
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<double>("mu21");  // mutation towards allele 1, which the drawn launch leaves out
+    QTest::addColumn<QString>("calculated");
+    // A mainland at 0.5 feeding islands without the allele, m = 0.1:
+    // p_t = 0.5 − 0.5 × 0.9^t (Hartl and Clark, ch. 6), 0.204755 and 0.325661.
+    QTest::newRow("mainland, generation 5") << 0.0 << 0.1 << 0.5 << 5 << 0.0 << "0,205";
+    QTest::newRow("mainland, generation 10") << 0.0 << 0.1 << 0.5 << 10 << 0.0 << "0,326";
+    // m = 0.01: 0.5 − 0.5 × 0.99^50 = 0.19749.
+    QTest::newRow("mainland, m = 0.01") << 0.0 << 0.01 << 0.5 << 50 << 0.0 << "0,197";
+    // Islands exchange genes among themselves: their mean stays f0.
+    QTest::newRow("islands") << 0.3 << 0.05 << -1.0 << 40 << 0.0 << "0,300";
+    QTest::newRow("generation 0") << 0.0 << 0.1 << 0.5 << 0 << 0.0 << "0,000";
+    // With mutation a -> A at 0.01, by hand: migration then mutation,
+    // 0 -> 0.05 -> 0.0595, then 0.9 x 0.0595 + 0.05 = 0.10355 -> 0.10355 + 0.01 x 0.89645.
+    QTest::newRow("mainland and mutation") << 0.0 << 0.1 << 0.5 << 2 << 0.01 << "0,113";
+}
+
+void SummaryTest::meanFrequencyBesideItsExpectation()
+{
+    QFETCH(double, f0);
+    QFETCH(double, migration);
+    QFETCH(double, psource);
+    QFETCH(int, generation);
+    QFETCH(double, mu21);
+    QFETCH(QString, calculated);
+    RunRecord run = driftRun(50, f0);
+    run.migration = migration;
+    if (psource >= 0)
+        run.psource = psource;
+    LaunchHistory launch = exchangingLaunch(run, 100, 50, 41);
+    launch.run.forces.mu21 = mu21;
+    const SummaryTable table = summaryTable({launch, generation, nullptr, std::nullopt});
+    const auto row = std::find_if(table.rows.begin(), table.rows.end(), [](const SummaryRow &r) {
+        return r.label == "Fréquence moyenne de l'allèle 'A'";
+    });
+    QVERIFY(row != table.rows.end());
+    QVERIFY(!row->expert);
+    QCOMPARE(QString::fromStdString(row->calculated), calculated);
+    if (mu21 > 0)
+        return;
+    // The populations' mean lies within 4 standard errors of the expectation
+    // (fixed seed); the spread measured among the populations themselves.
+    std::vector<double> ps;
+    for (int i = 0; i < launch.trajectories.populations(); ++i)
+        ps.push_back(launch.trajectories.at(i, generation));
+    double sum = 0, squares = 0;
+    for (const double p : ps) {
+        sum += p;
+        squares += p * p;
+    }
+    const double n = double(ps.size()), mean = sum / n;
+    const double error = std::sqrt(std::max(0.0, squares / n - mean * mean) / (n - 1));
+    const double expected = QString(calculated).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    QVERIFY2(std::abs(mean - expected) <= 4 * error + 0.0005, qPrintable(QString::number(mean)));
+    QCOMPARE(row->measured, decimalText(mean, 3));
 }
 
 void SummaryTest::genotypeRows_data()
@@ -556,6 +638,9 @@ void SummaryTest::descriptionSaysWhatIsShown()
                             "'A' perdu : mesuré 2 (50,0 %), calculé 37,5 %. L'allèle 'A' a disparu de ces populations. "
                             "'A' encore présent : mesuré 1 (25,0 %), calculé 25,0 %. "
                             "Dans ces populations, 'A' et 'a' sont encore là tous les deux. "
+                            "Fréquence moyenne de l'allèle 'A' : mesuré 0,375, calculé 0,500. "
+                            "Moyenne, sur les populations, de la fréquence de 'A' à cette génération ; la chaîne de "
+                            "Markov calcule la moyenne attendue. "
                             "Calculé : ce que la chaîne de Markov exacte du modèle attend à la même génération."));
     const QString details = QString::fromStdString(summaryDescription(table, true));
     for (const SummaryRow &row : table.rows)
@@ -730,7 +815,7 @@ void SummaryTest::seriesBesideTheTable()
     QCOMPARE(bool(row("F_ST")), series);
     QCOMPARE(bool(fixation), !series);
     if (!series) {
-        QCOMPARE(table.rows.size(), size_t(9));
+        QCOMPARE(table.rows.size(), size_t(10));
         return;
     }
     QCOMPARE(groups.size(), size_t(2));

@@ -89,7 +89,8 @@ private slots:
     void eventualFixationIsTheChainsAbsorption_data();
     void eventualFixationIsTheChainsAbsorption();
     void eventualFixationUnderStrongBalance();
-    void eventualFixationAboveTheChainIsKimura();
+    void eventualFixationAboveTheChain_data();
+    void eventualFixationAboveTheChain();
     void fixationIsStatedWithoutMutationOnly_data();
     void fixationIsStatedWithoutMutationOnly();
     void forecastAtTheShownGeneration();
@@ -450,18 +451,40 @@ void TheoryTest::fixationIsStatedWithoutMutationOnly()
     }
 }
 
-void TheoryTest::eventualFixationAboveTheChainIsKimura()
+void TheoryTest::eventualFixationAboveTheChain_data()
 {
-    const Forces forces = fitnesses(1, 0.99, 0.98);
-    QVERIFY(eventualFixation(forces, 500, 0.2).exact);
-    const FixationOutlook above = eventualFixation(forces, 501, 0.2);
-    QVERIFY(!above.exact);
-    QCOMPARE(above.probability, ::fixationProbability(forces, 501, 0.2));
-    const DriftForecast forecast = driftForecast(forces, 501, 0.2, 50);
+    QTest::addColumn<double>("w12");
+    QTest::addColumn<double>("w22");
+    QTest::addColumn<int>("effectif");
+    QTest::addColumn<double>("f0");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<QString>("theory");  // how the forecast names its value
+    // Neutral drift: E p_t stays f0 and the chain ends absorbed, so the
+    // allele is fixed with probability f0 at any N (Kimura 1962).
+    QTest::newRow("neutral, 501") << 1.0 << 1.0 << 501 << 0.5 << true << "Théorie exacte (dérive neutre)";
+    QTest::newRow("neutral, 10 000 000") << 1.0 << 1.0 << 10'000'000 << 0.2 << true << "Théorie exacte (dérive neutre)";
+    QTest::newRow("selection, 501") << 0.99 << 0.98 << 501 << 0.2 << false << "Théorie (approximation de Kimura)";
+    QTest::newRow("selection, 100 000") << 0.99 << 0.98 << 100'000 << 0.2 << false << "Théorie (approximation de Kimura)";
+}
+
+void TheoryTest::eventualFixationAboveTheChain()
+{
+    QFETCH(double, w12);
+    QFETCH(double, w22);
+    QFETCH(int, effectif);
+    QFETCH(double, f0);
+    QFETCH(bool, exact);
+    QFETCH(QString, theory);
+    const Forces forces = fitnesses(1, w12, w22);
+    QVERIFY(eventualFixation(forces, 500, f0).exact);
+    const FixationOutlook above = eventualFixation(forces, effectif, f0);
+    QCOMPARE(above.exact, exact);
+    QCOMPARE(above.probability, exact ? f0 : ::fixationProbability(forces, effectif, f0));
+    const DriftForecast forecast = driftForecast(forces, effectif, f0, 50);
     QVERIFY(!forecast.atGeneration);
-    QCOMPARE(forecastSentence(forecast, "A"),
-             "Théorie (approximation de Kimura) : à terme, 'A' fixé dans "
-                 + ::frenchPercent(above.probability) + " % des populations.");
+    QCOMPARE(QString::fromStdString(forecastSentence(forecast, "A")),
+             theory + QString::fromStdString(" : à terme, 'A' fixé dans " + ::frenchPercent(above.probability)
+                                             + " % des populations."));
 }
 
 void TheoryTest::forecastAtTheShownGeneration()

@@ -1,5 +1,6 @@
 #include "uderive.h"
 
+#include "arrival.h"
 #include "commands.h"
 #include "driftmoments.h"
 #include "driftpopulations.h"
@@ -159,8 +160,9 @@ void publishGenotypes(Panel &results, double p, const char *n11, const char *n12
 
 // Written for a launch of several populations (the seed: for a launch with
 // one), emptied (when shown) otherwise.
-// Likewise F_ST (several populations) and N_e (a size schedule).
-const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent", "graine", "fst", "ne"};
+// Likewise F_ST (several populations), N_e (a size schedule) and arrivee (an
+// allele absent at the start that came).
+const char *const kTallyResults[] = {"bilan", "nbfixe", "nbperdu", "nbpresent", "graine", "fst", "ne", "arrivee"};
 // Written when the panel has the mating system's fields, emptied (when shown)
 // otherwise: the genotype frequencies of the last population at the last
 // generation shown.
@@ -201,10 +203,21 @@ void TFormDerive::affichecourbeClick()
     if (control_)
         return;
     readNamesAndWriteLabels();
+    const QString loss = results().GetVariable(QStringLiteral("dispa"));
+    results().SetVariable(QStringLiteral("dispa"), QString());
+    // A value that does not convert ends the run here, the results below untouched.
+    readPanelIntoFields();
+    if (!store.raz && refuse(validate(scenario()))) {
+        // A refused launch leaves the results as they were, its loss sentence too.
+        if (!loss.isEmpty())
+            results().SetVariable(QStringLiteral("dispa"), loss);
+        return;
+    }
+    genotypesPublished = filledIn(controls(), "consang") || filledIn(controls(), "autof");
+
     // What a cancelled launch puts back.
     QList<std::pair<QString, QString>> shown;
-    shown.append({QStringLiteral("dispa"), results().GetVariable(QStringLiteral("dispa"))});
-    results().SetVariable(QStringLiteral("dispa"), QString());
+    shown.append({QStringLiteral("dispa"), loss});
     // Emptied only when shown, so that single launches write what they always did.
     const auto emptyShown = [&](const auto &names) {
         for (const char *name : names) {
@@ -218,18 +231,11 @@ void TFormDerive::affichecourbeClick()
     emptyShown(kTallyResults);
     emptyShown(kGenotypeResults);
 
-    readPanelIntoFields();
-    genotypesPublished = filledIn(controls(), "consang") || filledIn(controls(), "autof");
-
-    if (!store.raz) {
-        if (refuse(validate(scenario())))
-            return;
-        if (!launch()) {
-            // Cancelled: nothing recorded, the results shown again, nothing repainted.
-            for (const auto &[name, value] : std::as_const(shown))
-                results().SetVariable(name, value);
-            return;
-        }
+    if (!store.raz && !launch()) {
+        // Cancelled: nothing recorded, the results shown again, nothing repainted.
+        for (const auto &[name, value] : std::as_const(shown))
+            results().SetVariable(name, value);
+        return;
     }
     repaintGraph();
 }
@@ -310,6 +316,7 @@ bool TFormDerive::launch()
         run.lossGeneration = population.lossGeneration;
         run.allele1Lost = population.allele1Lost;
         run.lossUndone = population.lossUndone;
+        run.arrivalGeneration = population.arrivalGeneration;
         run.population = index + 1;
         this->recordRun(row, run);
     };
@@ -319,6 +326,16 @@ bool TFormDerive::launch()
         const QString lost = run.allele1Lost ? nomall1 : nomall2;
         results().SetVariable(QStringLiteral("dispa"),
                               QString::fromStdString(lossSentence(lost.toStdString(), run.lossGeneration, run.lossUndone)));
+    }
+    if (run.arrivalGeneration > 0 && results().HasVariable(QStringLiteral("arrivee"))) {
+        // Beside the loss sentence, which counts an allele absent at the start
+        // as lost at generation 1; an older panel without it is left as it was.
+        const bool allele1 = f0 == 0.0;
+        std::string arrival = arrivalSentence((allele1 ? nomall1 : nomall2).toStdString(), run.arrivalGeneration,
+                                              arrivalMeans(launched, allele1));
+        if (run.arrivalGeneration > nbgen)
+            arrival.insert(arrival.size() - 1, " (hors graphique)");
+        results().SetVariable(QStringLiteral("arrivee"), QString::fromStdString(arrival));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
     const std::optional<FixationOutlook> &fixation = theory->fixation;

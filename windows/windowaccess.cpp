@@ -1,5 +1,6 @@
 #include "windowaccess.h"
 
+#include "arrival.h"
 #include "curvedescription.h"
 #include "curvestore.h"
 #include "dialogs.h"
@@ -37,7 +38,8 @@ void WindowAccess::describeGraph(const CurveStore &store, const RunLog &runs, co
         description = curveDescription(nullptr, -1, std::string(), std::string(), 0);
     } else {
         description = curveDescription(store.courbes[0], store.lastDrawnColumn(0, newest->nbgen), newest->nomall1,
-                                       newest->nomall2, severalCurves ? store.earlierCurves() : 0);
+                                       newest->nomall2, severalCurves ? store.earlierCurves() : 0,
+                                       arrivalMeans(*newest, newest->f0 == 0.0));
     }
     graph->setAccessibleDescription(QString::fromStdString(description));
 }
