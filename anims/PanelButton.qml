@@ -8,6 +8,9 @@ Button {
 
     property bool primary: false
     property real unit: 14
+    // Whether a text too long for the button goes on to further lines
+    // (rather than be cut short): a summary must never stop mid-word.
+    property bool wrapped: false
 
     font.pixelSize: unit
     topPadding: unit * 0.45
@@ -27,7 +30,8 @@ Button {
         color: control.primary ? "#3b2c00" : "white"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        elide: control.wrapped ? Text.ElideNone : Text.ElideRight
+        wrapMode: control.wrapped ? Text.WordWrap : Text.NoWrap
     }
 
     background: Rectangle {

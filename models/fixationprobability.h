@@ -55,9 +55,3 @@ DriftForecast driftForecast(const FixationOutlook &eventual, const ChainDistribu
 // 11,7 %, perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %." Without the
 // chain, the eventual share alone, called Kimura's approximation.
 std::string forecastSentence(const DriftForecast &forecast, const std::string &allele1);
-
-// A probability as a French percentage without its sign: one decimal
-// ("11,7", "50"), two significant digits below 1 % or above 99 % ("0,5",
-// "99,95"), never rounded to 0 or 100 when the event is possible but not
-// certain ("moins de 0,001", "plus de 99,999").
-std::string frenchPercent(double probability);
