@@ -183,12 +183,12 @@ PanelFrame {
                 rowSpacing: panel.u * 0.5
                 columnSpacing: panel.u * 0.4
 
-                // Its summary goes on to a second line rather than stop mid-word.
+                // Its summary shortened to whole words; the open box shows every value.
                 PanelButton {
                     Layout.fillWidth: true
                     implicitWidth: panel.u * 4
                     visible: extraBox.fields.length > 0
-                    wrapped: true
+                    wholeWords: true
                     unit: panel.u * 0.9
                     text: panel.extraOpen ? "\u25c2 Retour aux autres réglages"
                                           : "\u25b8 " + extraBox.title + "\u00a0: " + panel.extraSummary
@@ -204,7 +204,7 @@ PanelFrame {
 
                         Layout.fillWidth: true
                         implicitWidth: panel.u * 4
-                        wrapped: true
+                        wholeWords: true
                         unit: panel.u * 0.9
                         text: box.open ? "\u25c2 Retour aux autres réglages" : "\u25b8 " + box.title + "\u00a0: " + box.summary
                         onClicked: box.open = !box.open
