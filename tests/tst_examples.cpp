@@ -438,7 +438,7 @@ void ExamplesTest::consignesNameWhatPupilsSee()
         const QString quoted = QRegularExpression::escape(name);
         QVERIFY2(!consigne.contains(QRegularExpression(QStringLiteral("\\(\\s*%1\\s*\\)").arg(quoted))), qPrintable(name));
         if (!words.contains(name))
-            QVERIFY2(!consigne.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(quoted))), qPrintable(name));
+            QVERIFY2(!consigne.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(quoted), QRegularExpression::UseUnicodePropertiesOption)), qPrintable(name));
     }
 }
 

@@ -4,6 +4,7 @@
 // that shows and describes it.
 #include "chaindistributions.h"
 #include "decimaltext.h"
+#include "focusring.h"
 #include "driftmoments.h"
 #include "driftpopulations.h"
 #include "generationseries.h"
@@ -965,9 +966,22 @@ void SummaryTest::windowShowsTheKeyboardFocus()
     view->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(view->hasFocus());
     QTRY_VERIFY2(ringShare() > 0.95, qPrintable(QString::number(ringShare())));
-    window.findChild<QSlider *>()->setFocus(Qt::TabFocusReason);
+    auto *outline = window.findChild<FocusOutline *>();
+    QVERIFY(outline);
+    QVERIFY(!outline->isVisible());  // the view's own ring is enough
+    // On to the slider: the view's ring goes, one as plain comes round the slider.
+    auto *slider = window.findChild<QSlider *>();
+    slider->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(!view->hasFocus());
     QTRY_VERIFY2(ringShare() < 0.2, qPrintable(QString::number(ringShare())));
+    QTRY_VERIFY(outline->isVisible());
+    const QRect around(slider->mapTo(&window, QPoint(0, 0)), slider->size());
+    QVERIFY(outline->geometry().contains(around.adjusted(-2, -2, 2, 2)));
+    const QImage shot = window.grab().toImage();
+    int on = 0;
+    for (int x = around.left(); x <= around.right(); ++x)
+        on += shot.pixelColor(x, around.top() - 2) == view->palette().color(QPalette::Highlight);
+    QVERIFY2(on > 0.9 * around.width(), qPrintable(QString::number(on)));
 }
 
 void SummaryTest::windowPreparesTheDetailsHistories()

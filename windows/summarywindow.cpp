@@ -152,6 +152,8 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, Dialog
     for (QScrollBar *bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, view_, qOverload<>(&QWidget::update));
     layout->addWidget(scroll, 1);
+    // The view draws its own ring; the slider's and the buttons' made plain.
+    new FocusOutline(this, view_);
     layout->addLayout(controls);
     if (narrowScreen(*this, parent)) {
         layout->addLayout(buttons);
