@@ -23,6 +23,7 @@ constexpr int kRing = 3;
 
 FocusOutline::FocusOutline(QWidget *window, QWidget *except) : QWidget(window), except_(except)
 {
+    setObjectName(QStringLiteral("contourDuFocus"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();

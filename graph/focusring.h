@@ -16,6 +16,7 @@ void paintFocusRing(QPainter &painter, const QWidget &widget, const QRect &area)
 // A ring of the same kind round whichever control of `window` has the
 // keyboard focus (the style's own mark is faint): drawn by an overlay that
 // lets the mouse through and follows the focus. `except` draws its own.
+// Its object name is "contourDuFocus".
 class FocusOutline : public QWidget {
 public:
     FocusOutline(QWidget *window, QWidget *except);

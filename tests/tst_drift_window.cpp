@@ -375,7 +375,7 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
                                                   "les deux allèles restent présents dans %3. Théorie exacte (chaîne de Markov) "
                                                   "à cette génération : fixé dans 50,0 %, perdu dans 50,0 % ; "
-                                                  "à terme, 'A' fixé dans 50 %.")
+                                                  "à terme, 'A' fixé dans 50,0 %.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -1396,7 +1396,7 @@ void DriftWindowTest::fstAndNeOfASmallLaunch()
     QCOMPARE(d.results.writes.mid(d.results.writes.size() - 2), QStringList({"fst", "ne"}));
     // Generations 1..10 at 100, 100, 100, 100, 10, 10, 100, 100, 100, 100:
     // 10 / (8/100 + 2/10) = 35.714…
-    QCOMPARE(d.result("ne"), ShortestPanelNumber(10 / (8.0 / 100 + 2.0 / 10)));
+    QCOMPARE(d.result("ne").toDouble(), 10 / (8.0 / 100 + 2.0 / 10));
     // The six populations are memory rows 1..6; generation 10 is column 10.
     double sum = 0, squares = 0;
     for (int row = 1; row <= 6; ++row)

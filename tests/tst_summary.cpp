@@ -4,7 +4,6 @@
 // that shows and describes it.
 #include "chaindistributions.h"
 #include "decimaltext.h"
-#include "focusring.h"
 #include "driftmoments.h"
 #include "driftpopulations.h"
 #include "generationseries.h"
@@ -966,7 +965,7 @@ void SummaryTest::windowShowsTheKeyboardFocus()
     view->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(view->hasFocus());
     QTRY_VERIFY2(ringShare() > 0.95, qPrintable(QString::number(ringShare())));
-    auto *outline = window.findChild<FocusOutline *>();
+    auto *outline = window.findChild<QWidget *>(QStringLiteral("contourDuFocus"));
     QVERIFY(outline);
     QVERIFY(!outline->isVisible());  // the view's own ring is enough
     // On to the slider: the view's ring goes, one as plain comes round the slider.
