@@ -183,11 +183,12 @@ PanelFrame {
                 rowSpacing: panel.u * 0.5
                 columnSpacing: panel.u * 0.4
 
-                // Its summary may be cut short; the open box shows every value.
+                // Its summary shortened to whole words; the open box shows every value.
                 PanelButton {
                     Layout.fillWidth: true
                     implicitWidth: panel.u * 4
                     visible: extraBox.fields.length > 0
+                    wholeWords: true
                     unit: panel.u * 0.9
                     text: panel.extraOpen ? "\u25c2 Retour aux autres réglages"
                                           : "\u25b8 " + extraBox.title + "\u00a0: " + panel.extraSummary
@@ -203,6 +204,7 @@ PanelFrame {
 
                         Layout.fillWidth: true
                         implicitWidth: panel.u * 4
+                        wholeWords: true
                         unit: panel.u * 0.9
                         text: box.open ? "\u25c2 Retour aux autres réglages" : "\u25b8 " + box.title + "\u00a0: " + box.summary
                         onClicked: box.open = !box.open

@@ -8,6 +8,28 @@ Button {
 
     property bool primary: false
     property real unit: 14
+    // Whether a text too long for the button is shortened to its first
+    // whole words and "…" (rather than cut where the room ends): a summary
+    // never stops mid-word. The accessible name keeps the whole text.
+    property bool wholeWords: false
+
+    // The longest run of `full`'s first words (then " …") within `width`.
+    function wordsWithin(full, width) {
+        if (metrics.advanceWidth(full) <= width)
+            return full
+        const words = full.split(" ")
+        for (let n = words.length - 1; n > 1; --n) {
+            const shortened = words.slice(0, n).join(" ") + " …"
+            if (metrics.advanceWidth(shortened) <= width)
+                return shortened
+        }
+        return words[0] + " …"
+    }
+
+    FontMetrics {
+        id: metrics
+        font: control.font
+    }
 
     font.pixelSize: unit
     topPadding: unit * 0.45
@@ -21,7 +43,7 @@ Button {
     Keys.onEnterPressed: clicked()
 
     contentItem: Text {
-        text: control.text
+        text: control.wholeWords ? control.wordsWithin(control.text, control.availableWidth) : control.text
         font: control.font
         textFormat: Text.PlainText
         color: control.primary ? "#3b2c00" : "white"

@@ -1,4 +1,5 @@
 import QtQuick
+import "numbertext.js" as NumberText
 
 // Control panel of the natural-selection window. The program reads the
 // parameters of a run from the root's string properties; a field edit
@@ -81,9 +82,10 @@ ControlPanel {
 
     extraTitle: "Mutation, génotypes initiaux (facultatif)"
     extraLongestValue: "0.9995"
-    extraSummary: root.mu12 + ", " + root.mu21
+    // Semicolons between the values: each may hold a decimal comma.
+    extraSummary: "mutation " + NumberText.shown(root.mu12.trim()) + " ; " + NumberText.shown(root.mu21.trim())
                   + (root.d0.trim() + root.h0.trim() + root.r0.trim() === ""
-                     ? "" : " ; génotypes " + root.d0 + ", " + root.h0 + ", " + root.r0)
+                     ? "" : " ; génotypes " + [root.d0, root.h0, root.r0].map(g => NumberText.shown(g.trim())).join(" ; "))
     extraFields: [
         PanelField {
             label: "Taux de mutation " + root.nomall1 + "\u00a0→\u00a0" + root.nomall2

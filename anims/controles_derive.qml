@@ -1,4 +1,5 @@
 import QtQuick
+import "numbertext.js" as NumberText
 
 // Control panel of the genetic-drift window. The program reads the
 // parameters of a run from the root's string properties; a field edit
@@ -48,22 +49,37 @@ ControlPanel {
     property string croissance: ""
     property string effectifs: ""
 
-    // What the migration and size fields hold, in a few words.
+    // What the migration and size fields hold, in a few words, worded as the
+    // graph's caption words them and with decimal commas.
     function migrationAndSizesSummary() {
         const given = text => text.trim() !== ""
+        const n = text => NumberText.shown(text.trim())
         const parts = []
         if (given(migration))
-            parts.push("migration " + migration.trim()
-                       + (given(psource) ? " depuis une source à " + psource.trim() : " entre les populations"))
+            parts.push("migration " + n(migration) + (given(psource) ? " (source " + n(psource) + ")" : " entre les populations"))
         if (given(fondateurs))
-            parts.push("fondateurs " + fondateurs.trim()
-                       + (given(croissance) ? ", croissance " + croissance.trim() + "\u00a0%" : ""))
-        if (given(goulot))
-            parts.push("goulot " + goulot.trim() + " (génération " + (given(debutgoulot) ? debutgoulot.trim() : "1")
-                       + (given(dureegoulot) ? ", " + dureegoulot.trim() + " génération(s)" : "") + ")")
+            parts.push("fondateurs " + n(fondateurs)
+                       + (given(croissance) ? " (+" + n(croissance) + "\u00a0% par génération)" : ""))
+        if (given(goulot)) {
+            const first = given(debutgoulot) ? Number(debutgoulot) : 1
+            const last = first + (given(dureegoulot) ? Number(dureegoulot) : 1) - 1
+            parts.push("goulot " + n(goulot) + (Number.isInteger(last) && last > first
+                                                  ? " aux générations " + first + " à " + last
+                                                  : " à la génération " + (given(debutgoulot) ? n(debutgoulot) : "1")))
+        }
         if (given(effectifs))
             parts.push("effectifs " + effectifs.trim())
         return parts.length === 0 ? "sans migration, effectif constant" : parts.join(" ; ")
+    }
+
+    // What the mating fields hold: "consanguinité 0,25", "au hasard".
+    function matingSummary() {
+        const parts = []
+        if (Number(consang) > 0)
+            parts.push("consanguinité " + NumberText.shown(consang.trim()))
+        if (Number(autof) > 0)
+            parts.push("autofécondation " + NumberText.shown(autof.trim()))
+        return parts.length === 0 ? "au hasard" : parts.join(" ; ")
     }
 
     signal fsCommand(string command, string args)
@@ -120,7 +136,8 @@ ControlPanel {
     extraTitle: "Sélection et mutation (facultatif)"
     extraLongestValue: "0.9995"
     extraColumns: 2
-    extraSummary: root.w11 + ", " + root.w12 + ", " + root.w22 + " ; mutation " + root.mu12 + ", " + root.mu21
+    extraSummary: [root.w11, root.w12, root.w22].map(w => NumberText.shown(w.trim())).join(" ; ")
+                  + " ; mutation " + NumberText.shown(root.mu12.trim()) + " ; " + NumberText.shown(root.mu21.trim())
                   + (root.graine.trim() === "" ? "" : " ; graine " + root.graine.trim())
     extraFields: [
         PanelField {
@@ -259,10 +276,7 @@ ControlPanel {
         },
         OptionalBox {
             title: "Croisements (facultatif)"
-            summary: (Number(root.consang) > 0 ? "consanguinité " + root.consang.trim() : "")
-                     + (Number(root.consang) > 0 && Number(root.autof) > 0 ? " ; " : "")
-                     + (Number(root.autof) > 0 ? "autofécondation " + root.autof.trim() : "")
-                     || "au hasard"
+            summary: root.matingSummary()
             longestValue: "0.9995"
 
             PanelField {

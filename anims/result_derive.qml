@@ -142,7 +142,7 @@ ResultPanel {
         unit: root.u
         text: root.freq1 === "" ? ""
               : "Fin de la dernière courbe (génération " + root.genfreq + ")\u00a0: allèle\u00a01 à "
-                + NumberText.shown(root.freq1) + ", allèle\u00a02 à " + NumberText.shown(root.freq2) + "." + (root.lossText === "" ? "" : " " + root.lossText)
+                + NumberText.shown(root.freq1, 3, true) + ", allèle\u00a02 à " + NumberText.shown(root.freq2, 3, true) + "." + (root.lossText === "" ? "" : " " + root.lossText)
     }
 
     // The theory's forecast, then the tally of all.
@@ -165,15 +165,15 @@ ResultPanel {
     Sentence {
         unit: root.u
         Layout.topMargin: root.u * 0.3
-        text: (root.fst === "" ? "" : "F_ST entre les populations (génération " + root.genfreq + ")\u00a0: " + NumberText.shown(root.fst, 3))
+        text: (root.fst === "" ? "" : "F_ST entre les populations (génération " + root.genfreq + ")\u00a0: " + NumberText.shown(root.fst, 3, true))
               + (root.fst !== "" && root.ne !== "" ? " ; " : "")
               + (root.ne === "" ? "" : "effectif efficace N_e (moyenne harmonique des effectifs)\u00a0: " + NumberText.shown(root.ne, 1))
     }
     Sentence {
         unit: root.u
         text: root.d === "" ? ""
-              : "Génotypes observés (génération " + root.genfreq + ")\u00a0: D = " + NumberText.shown(root.d)
-                + ", H = " + NumberText.shown(root.h) + ", R = " + NumberText.shown(root.r)
+              : "Génotypes observés (génération " + root.genfreq + ")\u00a0: D = " + NumberText.shown(root.d, 3, true)
+                + ", H = " + NumberText.shown(root.h, 3, true) + ", R = " + NumberText.shown(root.r, 3, true)
     }
     Sentence {
         unit: root.u

@@ -1,5 +1,7 @@
 #include "drawingsurface.h"
 
+#include "focusring.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -48,11 +50,7 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
     if (!presented.isNull())
         painter.drawImage(0, 0, presented);
     // Over the graph, not in it: a saved or printed graph never shows it.
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    paintFocusRing(painter, *this, rect());
 }
 
 void DrawingSurface::focusInEvent(QFocusEvent *event)

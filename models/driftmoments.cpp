@@ -162,7 +162,7 @@ DriftTheoryCurve driftTheoryCurve(const Scenario &scenario, int generations)
                               : deterministicCurve(forces, scenario.f0, generations);
     if (mainland) {
         theory.level = *scenario.psource;
-        theory.levelLabel = "continent : " + shortestDecimal(*scenario.psource, '.');
+        theory.levelLabel = "continent : " + shortestDecimal(*scenario.psource, ',');
     }
     if (!forces.none())
         return theory;

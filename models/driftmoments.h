@@ -96,7 +96,7 @@ struct DriftTheoryCurve {
     std::vector<double> curve;   // the deterministic curve
     std::vector<double> spread;  // two standard deviations of drift; empty under selection or mutation
     std::optional<double> level; // the mainland's frequency, drawn across
-    std::string levelLabel;      // "continent : 0.5" (UTF-8, '.' as the panels write numbers)
+    std::string levelLabel;      // "continent : 0,5" (UTF-8, as typed, with a comma)
     std::string note;            // what the curve and band are, where they differ from a lone constant population
 };
 // The deterministic curve of the forces, after the mainland's migration

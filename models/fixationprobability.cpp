@@ -201,40 +201,13 @@ DriftForecast driftForecast(const FixationOutlook &eventual, const ChainDistribu
 
 std::string forecastSentence(const DriftForecast &forecast, const std::string &allele1)
 {
-    const std::string eventual = frenchPercent(forecast.eventual.probability) + " %";
+    const std::string eventual = percentDigits(forecast.eventual.probability) + " %";
     if (!forecast.atGeneration)
         return (forecast.eventual.exact ? "Théorie exacte (dérive neutre) : à terme, '"
                                         : "Théorie (approximation de Kimura) : à terme, '")
                + allele1 + "' fixé dans " + eventual + " des populations.";
     return "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
-           + frenchPercent(forecast.atGeneration->fixed) + " %, perdu dans "
-           + frenchPercent(forecast.atGeneration->lost) + " % ; à terme, '" + allele1 + "' fixé dans " + eventual + ".";
+           + percentDigits(forecast.atGeneration->fixed) + " %, perdu dans "
+           + percentDigits(forecast.atGeneration->lost) + " % ; à terme, '" + allele1 + "' fixé dans " + eventual + ".";
 }
 
-namespace {
-
-// Decimals that show two significant digits of a share below 1 (in percent).
-int decimalsForSmall(double percent)
-{
-    return std::clamp(1 - int(std::floor(std::log10(percent))), 1, 3);
-}
-
-} // namespace
-
-std::string frenchPercent(double probability)
-{
-    const double percent = 100 * probability;
-    if (!(percent > 0))
-        return "0";
-    if (!(percent < 100))
-        return "100";
-    if (percent < 0.001)
-        return "moins de 0,001";
-    if (100 - percent < 0.001)
-        return "plus de 99,999";
-    if (percent < 1)
-        return shortDecimalText(percent, decimalsForSmall(percent));
-    if (percent > 99)
-        return shortDecimalText(percent, decimalsForSmall(100 - percent));
-    return shortDecimalText(percent, 1);
-}

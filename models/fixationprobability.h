@@ -57,9 +57,3 @@ DriftForecast driftForecast(const FixationOutlook &eventual, const ChainDistribu
 // chain, the eventual share alone, called exact in neutral drift and
 // Kimura's approximation otherwise.
 std::string forecastSentence(const DriftForecast &forecast, const std::string &allele1);
-
-// A probability as a French percentage without its sign: one decimal
-// ("11,7", "50"), two significant digits below 1 % or above 99 % ("0,5",
-// "99,95"), never rounded to 0 or 100 when the event is possible but not
-// certain ("moins de 0,001", "plus de 99,999").
-std::string frenchPercent(double probability);

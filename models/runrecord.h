@@ -37,15 +37,15 @@ struct RunLog {
 };
 
 // The model and parameters of a run in French, e.g. "Dérive génétique — N = 50,
-// f0 = 0.5, 100 générations"; numbers with '.', as the panels show them, or
-// with the separator given. The drift names fitnesses other than 1, 1, 1, and
+// f0 = 0,5, 100 générations"; numbers as typed, with a decimal comma for a
+// person to read, or with the separator given. The drift names fitnesses other than 1, 1, 1, and
 // both windows name mutation rates other than 0 and 0 (", mutation A→a
-// 0.001, a→A 0"), then migration, a size schedule and a mating system
-// (", migration 0.01 (source 0.5)", ", goulot 11 aux générations 5 à 6",
-// ", effectifs 20 10 40", ", consanguinité 0.25"). A drift run with a seed
+// 0,001, a→A 0"), then migration, a size schedule and a mating system
+// (", migration 0,01 (source 0,5)", ", goulot 11 aux générations 5 à 6",
+// ", effectifs 20 10 40", ", consanguinité 0,25"). A drift run with a seed
 // ends with ", graine 4821". A selection run from given genotypes names them
-// after f0 (", génotypes initiaux A//A 0.5, A//a 0.2, a//a 0.3").
-std::string runHeading(const RunRecord &run, char separator = '.');
+// after f0 (", génotypes initiaux A//A 0,5, A//a 0,2, a//a 0,3").
+std::string runHeading(const RunRecord &run, char separator = ',');
 
 // The heading followed, for a drift run that lost an allele, by
 // " ; l'allèle 'A' a disparu à la 69ème génération." (", puis est revenu."

@@ -5,6 +5,26 @@
 #include <cmath>
 #include <cstdint>
 
+namespace {
+
+// "1.5e+12" -> "1.5E12", "2e-05" -> "2E-5": the exponent without padding.
+QString withPanelExponent(QString text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString exponent = text.mid(e + 1);
+        const bool negative = exponent.startsWith(QLatin1Char('-'));
+        if (negative || exponent.startsWith(QLatin1Char('+')))
+            exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        text = text.left(e) + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
+    }
+    return text;
+}
+
+} // namespace
+
 QString GeneralNumber(long double value)
 {
     if (std::isnan(value))
@@ -18,19 +38,16 @@ QString GeneralNumber(long double value)
     // whatever LANG, LC_ALL or LC_NUMERIC say.
     char buffer[64];
     const char *end = generalChars(buffer, buffer + sizeof buffer, value, 11);
-    QString text = QString::fromLatin1(buffer, end - buffer);
+    return withPanelExponent(QString::fromLatin1(buffer, end - buffer));
+}
 
-    // "1.5e+12" -> "1.5E12", "2e-05" -> "2E-5": the exponent without padding.
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    if (e >= 0) {
-        QString exponent = text.mid(e + 1);
-        const bool negative = exponent.startsWith(QLatin1Char('-'));
-        exponent.remove(0, 1);
-        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
-            exponent.remove(0, 1);
-        text = text.left(e) + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
-    }
-    return text;
+QString ShortestPanelNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return GeneralNumber(value);
+    char buffer[64];
+    const char *end = shortestChars(buffer, buffer + sizeof buffer, value);
+    return withPanelExponent(QString::fromLatin1(buffer, end - buffer));
 }
 
 QString PanelNumber(double value)

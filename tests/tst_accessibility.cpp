@@ -3,7 +3,9 @@
 // table of values.
 #include "accessibletree.h"
 #include "curvedescription.h"
+#include "decimaltext.h"
 #include "drawingsurface.h"
+#include "fixationprobability.h"
 #include "program.h"
 #include "qmlpanelhost.h"
 #include "recordingdialogs.h"
@@ -114,6 +116,13 @@ QString accessibleName(QQuickItem *item)
 QString shownNumber(QmlPanelHost &results, const char *name)
 {
     return results.GetVariable(QLatin1String(name)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// A value of ours the program writes in full, as the panel shows it: to the
+// thousandth, rounded as the program's own sentences round.
+QString thousandths(QmlPanelHost &results, const char *name)
+{
+    return QString::fromStdString(decimalText(results.GetVariable(QLatin1String(name)).toDouble(), 3));
 }
 
 QString resultLine(QmlPanelHost &results, const char *label, const char *initial, const char *final)
@@ -230,22 +239,21 @@ void AccessibilityTest::screenReaderReadsEachWindow()
         // forecast, exact here (2N = 10).
         QString ending = QStringLiteral("Fin de la dernière courbe (génération 100)\u00a0: "
                                         "allèle\u00a01 à %1, allèle\u00a02 à %2.")
-                             .arg(shownNumber(results, "freq1"), shownNumber(results, "freq2"));
+                             .arg(thousandths(results, "freq1"), thousandths(results, "freq2"));
         if (!results.GetVariable(QStringLiteral("dispa")).isEmpty())
             ending += QLatin1Char(' ') + results.GetVariable(QStringLiteral("dispa"));
         const QString forecast = QStringLiteral("Probabilité de fixation de l'allèle\u00a01 (théorie exacte)\u00a0: ")
-                                 + QString::number(100 * results.GetVariable(QStringLiteral("pfixe")).toDouble(), 'f', 1)
-                                       .replace(QLatin1Char('.'), QLatin1Char(','))
+                                 + QString::fromStdString(percentDigits(results.GetVariable(QStringLiteral("pfixe")).toDouble()))
                                  + QStringLiteral("\u00a0%");
         QStringList expected{ending, forecast,
                              results.GetVariable(QStringLiteral("bilan"))};
         // Then F_ST among the three populations (none when all ended alike).
         if (!results.GetVariable(QStringLiteral("fst")).isEmpty())
             expected << QStringLiteral("F_ST entre les populations (génération 100)\u00a0: ")
-                            + shownNumber(results, "fst");
+                            + thousandths(results, "fst");
         // Last, the genotypes observed among the last population's individuals.
         expected << QStringLiteral("Génotypes observés (génération 100)\u00a0: D = %1, H = %2, R = %3")
-                        .arg(shownNumber(results, "d"), shownNumber(results, "h"), shownNumber(results, "r"));
+                        .arg(thousandths(results, "d"), thousandths(results, "h"), thousandths(results, "r"));
         expected << results.GetVariable(QStringLiteral("hw"));
         expected.removeAll(QString());
         QCOMPARE(sentences, expected);

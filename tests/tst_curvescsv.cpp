@@ -85,12 +85,12 @@ void CurvesCsvTest::captions_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("caption");
     const QString selection = QStringLiteral(
-        "Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, A//a 1, a//a 0.8, 100 générations");
+        "Sélection naturelle — allèles A et a, f0 = 0,5, valeurs sélectives A//A 1, A//a 1, a//a 0,8, 100 générations");
     QTest::newRow("selection") << selectionRun("A", "a", 0.5, 0.8, 100) << selection << selection;
     const QString oneGeneration = QStringLiteral(
-        "Sélection naturelle — allèles B et b, f0 = 0.1, valeurs sélectives B//B 1, B//b 1, b//b 0, 1 génération");
+        "Sélection naturelle — allèles B et b, f0 = 0,1, valeurs sélectives B//B 1, B//b 1, b//b 0, 1 génération");
     QTest::newRow("one generation") << selectionRun("B", "b", 0.1, 0, 1) << oneGeneration << oneGeneration;
-    const QString drift = QStringLiteral("Dérive génétique — N = 50, f0 = 0.5, 100 générations");
+    const QString drift = QStringLiteral("Dérive génétique — N = 50, f0 = 0,5, 100 générations");
     QTest::newRow("drift, allele 1 lost")
         << driftRun(50, 0.5, 100, 69, true) << drift
         << drift + QStringLiteral(" ; l'allèle 'A' a disparu à la 69ème génération.");
@@ -103,25 +103,25 @@ void CurvesCsvTest::captions_data()
     RunRecord selected = driftRun(20, 0.1, 100);
     selected.forces = Forces{1.2, 1.1, 1, 0, 0};
     const QString selectedHeading = QStringLiteral(
-        "Dérive génétique — N = 20, f0 = 0.1, valeurs sélectives A//A 1.2, A//a 1.1, a//a 1, 100 générations");
+        "Dérive génétique — N = 20, f0 = 0,1, valeurs sélectives A//A 1,2, A//a 1,1, a//a 1, 100 générations");
     QTest::newRow("drift under selection") << selected << selectedHeading << selectedHeading;
     RunRecord mutated = driftRun(20, 0.1, 100);
     mutated.forces = Forces{1, 1, 1, 0.001, 0};
     const QString mutatedHeading
-        = QStringLiteral("Dérive génétique — N = 20, f0 = 0.1, mutation A→a 0.001, a→A 0, 100 générations");
+        = QStringLiteral("Dérive génétique — N = 20, f0 = 0,1, mutation A→a 0,001, a→A 0, 100 générations");
     QTest::newRow("drift under mutation") << mutated << mutatedHeading << mutatedHeading;
     RunRecord selectionMutated = selectionRun("A", "a", 0.5, 0.8, 100);
     selectionMutated.forces.mu21 = 1e-05;
     const QString selectionMutatedHeading = QStringLiteral(
-        "Sélection naturelle — allèles A et a, f0 = 0.5, valeurs sélectives A//A 1, A//a 1, a//a 0.8, "
+        "Sélection naturelle — allèles A et a, f0 = 0,5, valeurs sélectives A//A 1, A//a 1, a//a 0,8, "
         "mutation A→a 0, a→A 1e-05, 100 générations");
     QTest::newRow("selection with mutation") << selectionMutated << selectionMutatedHeading << selectionMutatedHeading;
     // Generation 0 given as genotypes, off Hardy–Weinberg: the same p0, another run.
     RunRecord fromGenotypes = selectionRun("A", "a", 0.6, 0.8, 100);
     fromGenotypes.genotypes0 = std::array<double, 3>{0.5, 0.2, 0.3};
     const QString fromGenotypesHeading = QStringLiteral(
-        "Sélection naturelle — allèles A et a, f0 = 0.6, génotypes initiaux A//A 0.5, A//a 0.2, a//a 0.3, "
-        "valeurs sélectives A//A 1, A//a 1, a//a 0.8, 100 générations");
+        "Sélection naturelle — allèles A et a, f0 = 0,6, génotypes initiaux A//A 0,5, A//a 0,2, a//a 0,3, "
+        "valeurs sélectives A//A 1, A//a 1, a//a 0,8, 100 générations");
     QTest::newRow("selection from genotypes") << fromGenotypes << fromGenotypesHeading << fromGenotypesHeading;
     // An allele lost and brought back is said so.
     RunRecord returned = driftRun(50, 0.5, 100, 175, false);
@@ -136,11 +136,11 @@ void CurvesCsvTest::captions_data()
         set(run);
         return run;
     };
-    const QString start = QStringLiteral("Dérive génétique — N = 500, f0 = 0.5");
+    const QString start = QStringLiteral("Dérive génétique — N = 500, f0 = 0,5");
     const std::pair<const char *, std::pair<RunRecord, QString>> additions[] = {
         {"mainland", {withAdditions([](RunRecord &r) { r.migration = 0.01; r.psource = 0.5; }),
-                      start + ", migration 0.01 (source 0.5), 30 générations"}},
-        {"island model", {withAdditions([](RunRecord &r) { r.migration = 0.1; }), start + ", migration 0.1, 30 générations"}},
+                      start + ", migration 0,01 (source 0,5), 30 générations"}},
+        {"island model", {withAdditions([](RunRecord &r) { r.migration = 0.1; }), start + ", migration 0,1, 30 générations"}},
         {"source without migration", {withAdditions([](RunRecord &r) { r.psource = 0.5; }), start + ", 30 générations"}},
         {"bottleneck", {withAdditions([](RunRecord &r) { r.goulot = 11; r.debutgoulot = 5; r.dureegoulot = 2; }),
                         start + ", goulot 11 aux générations 5 à 6, 30 générations"}},
@@ -150,9 +150,9 @@ void CurvesCsvTest::captions_data()
                               start + ", fondateurs 20 (+5 % par génération), 30 générations"}},
         {"founders alone", {withAdditions([](RunRecord &r) { r.fondateurs = 20; }), start + ", fondateurs 20, 30 générations"}},
         {"a list, migration and a seed", {withAdditions([](RunRecord &r) { r.effectifs = {10, 20}; r.goulot = 3; r.migration = 0.2; r.seed = 7; }),
-                                          start + ", migration 0.2, effectifs 10 20, 30 générations, graine 7"}},
-        {"consanguinity", {withAdditions([](RunRecord &r) { r.consang = 0.5; }), start + ", consanguinité 0.5, 30 générations"}},
-        {"selfing", {withAdditions([](RunRecord &r) { r.autof = 0.25; }), start + ", autofécondation 0.25, 30 générations"}},
+                                          start + ", migration 0,2, effectifs 10 20, 30 générations, graine 7"}},
+        {"consanguinity", {withAdditions([](RunRecord &r) { r.consang = 0.5; }), start + ", consanguinité 0,5, 30 générations"}},
+        {"selfing", {withAdditions([](RunRecord &r) { r.autof = 0.25; }), start + ", autofécondation 0,25, 30 générations"}},
         {"random union named by nothing", {withAdditions([](RunRecord &r) { r.consang = 0; r.autof = 0; }),
                                            start + ", 30 générations"}},
     };
@@ -228,7 +228,7 @@ void CurvesCsvTest::captionsIgnoreTheLocale()
     const std::string cell = shortestDecimal(1234.5, ',');
     std::locale::global(globalBefore);
     std::setlocale(LC_ALL, before.c_str());
-    QCOMPARE(QString::fromStdString(heading), QStringLiteral("Dérive génétique — N = 1000, f0 = 0.25, 100 générations"));
+    QCOMPARE(QString::fromStdString(heading), QStringLiteral("Dérive génétique — N = 1000, f0 = 0,25, 100 générations"));
     QCOMPARE(QString::fromStdString(cell), QStringLiteral("1234,5"));
 }
 

@@ -188,7 +188,7 @@ void DriftWindowTest::publishesInOrder()
     QCOMPARE(d.results.writes, expected);
     QCOMPARE(d.result("dispa"), loss);
     QCOMPARE(d.result("fi12"), QStringLiteral("0.5"));
-    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
+    QCOMPARE(PanelNumber(d.result("pfixe").toDouble()), QStringLiteral("0.5"));
     QCOMPARE(d.window.store.numcourbe, 2);
     QCOMPARE(d.window.store.courbes[1][0], 0.5);
 }
@@ -484,8 +484,8 @@ void DriftWindowTest::populationsAreSingleRunsRepeated()
     }
     QCOMPARE(many.result("bilan"), QStringLiteral("Sur 3 populations, à la 100e génération : l'allèle 'A' est fixé dans %1, perdu dans %2 ; "
                                                   "les deux allèles restent présents dans %3. Théorie exacte (chaîne de Markov) "
-                                                  "à cette génération : fixé dans 50 %, perdu dans 50 % ; "
-                                                  "à terme, 'A' fixé dans 50 %.")
+                                                  "à cette génération : fixé dans 50,0 %, perdu dans 50,0 % ; "
+                                                  "à terme, 'A' fixé dans 50,0 %.")
                                        .arg(fixed).arg(lost).arg(3 - fixed - lost));
     QVERIFY(single.result("bilan").isEmpty());
     QVERIFY(!single.results.writes.contains("bilan"));
@@ -552,13 +552,13 @@ void DriftWindowTest::tallyOfFixedStarts_data()
     QTest::newRow("f0 0") << "0"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 0, perdu dans 10 ; "
                              "les deux allèles restent présents dans 0. "
-                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 0 %, "
-                             "perdu dans 100 % ; à terme, 'A' fixé dans 0 %.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 0,0 %, "
+                             "perdu dans 100,0 % ; à terme, 'A' fixé dans 0,0 %.";
     QTest::newRow("f0 1") << "1"
                           << "Sur 10 populations, à la 100e génération : l'allèle 'A' est fixé dans 10, perdu dans 0 ; "
                              "les deux allèles restent présents dans 0. "
-                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 100 %, "
-                             "perdu dans 0 % ; à terme, 'A' fixé dans 100 %.";
+                             "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 100,0 %, "
+                             "perdu dans 0,0 % ; à terme, 'A' fixé dans 100,0 %.";
 }
 
 void DriftWindowTest::tallyOfFixedStarts()
@@ -774,7 +774,7 @@ void DriftWindowTest::fixationProbabilityPublished_data()
     // probability, and its shares at the generation tallied.
     QTest::newRow("neutral") << QStringList{"50", "0.3", "", "", "", ""} << "0.3"
                              << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 9,3 %, "
-                                "perdu dans 45,5 % ; à terme, 'A' fixé dans 30 %.";
+                                "perdu dans 45,5 % ; à terme, 'A' fixé dans 30,0 %.";
     QTest::newRow("additive") << QStringList{"10", "0.2", "1", "0.99", "0.98", ""} << "0.234"
                               << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 23,1 %, "
                                  "perdu dans 76,4 % ; à terme, 'A' fixé dans 23,4 %.";
@@ -784,17 +784,17 @@ void DriftWindowTest::fixationProbabilityPublished_data()
                                         "perdu dans 13,7 % ; à terme, 'A' fixé dans 86,2 %.";
     QTest::newRow("new favoured mutation") << QStringList{"100", "0.005", "1.2", "1.1", "1", ""} << "0.176"
                                            << "Théorie exacte (chaîne de Markov) à cette génération : fixé dans "
-                                              "13 %, perdu dans 82,4 % ; à terme, 'A' fixé dans 17,6 %.";
+                                              "13,0 %, perdu dans 82,4 % ; à terme, 'A' fixé dans 17,6 %.";
     // Above, Kimura's approximation, said to be one, with the digits that count.
     QTest::newRow("harmful, large") << QStringList{"10000", "0.3", "0.9", "0.95", "1", ""} << "0"
-                                    << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0 % "
+                                    << "Théorie (approximation de Kimura) : à terme, 'A' fixé dans 0,0 % "
                                        "des populations.";
     // Without selection, f0 itself is exact at any N (Kimura 1962).
     QTest::newRow("new mutation") << QStringList{"1000", "0.0005", "", "", "", ""} << "0.001"
                                   << "Théorie exacte (dérive neutre) : à terme, 'A' fixé dans 0,05 % "
                                      "des populations.";
     QTest::newRow("neutral, large") << QStringList{"100000", "0.5", "", "", "", ""} << "0.5"
-                                    << "Théorie exacte (dérive neutre) : à terme, 'A' fixé dans 50 % "
+                                    << "Théorie exacte (dérive neutre) : à terme, 'A' fixé dans 50,0 % "
                                        "des populations.";
     QTest::newRow("mutation") << QStringList{"50", "0.3", "", "", "", "0.01"} << "" << "";
 }
@@ -811,7 +811,8 @@ void DriftWindowTest::fixationProbabilityPublished()
         d.controls.values.insert(QLatin1String(names[i]), inputs[i + 2]);
     d.controls.values.insert("nbpop", "10");
     d.window.affichecourbeClick();
-    QCOMPARE(d.result("pfixe"), pfixe);
+    // Written in full; to the thousandth here.
+    QCOMPARE(d.result("pfixe").isEmpty() ? QString() : PanelNumber(d.result("pfixe").toDouble()), pfixe);
     // Exact, but where the value is Kimura's approximation.
     QCOMPARE(d.result("pfixeexact"), pfixe.isEmpty() ? QString()
                                      : forecast.contains(QStringLiteral("Kimura")) ? QStringLiteral("0")
@@ -997,9 +998,9 @@ void DriftWindowTest::tallyForecastAtTheDisplayedGeneration()
     d.window.affichecourbeClick();
     QVERIFY2(d.result("bilan").endsWith(QStringLiteral(
                  ". Théorie exacte (chaîne de Markov) à cette génération : fixé dans 11,7 %, "
-                 "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.")),
+                 "perdu dans 11,7 % ; à terme, 'A' fixé dans 50,0 %.")),
              qPrintable(d.result("bilan")));
-    QCOMPARE(d.result("pfixe"), QStringLiteral("0.5"));
+    QCOMPARE(PanelNumber(d.result("pfixe").toDouble()), QStringLiteral("0.5"));
 }
 
 void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
@@ -1021,8 +1022,8 @@ void DriftWindowTest::tallyDescribesTheDisplayedGeneration()
     QCOMPARE(d.result("genff"), QStringLiteral("100"));
     // The allele frequencies the graph ends on: the last population's at generation 20.
     QCOMPARE(d.result("genfreq"), QStringLiteral("20"));
-    QCOMPARE(d.result("freq1"), PanelNumber(t.at(106, 20)));
-    QCOMPARE(d.result("freq2"), PanelNumber(1 - t.at(106, 20)));
+    QCOMPARE(d.result("freq1"), ShortestPanelNumber(t.at(106, 20)));
+    QCOMPARE(d.result("freq2"), ShortestPanelNumber(1 - t.at(106, 20)));
     QCOMPARE(d.result("pfixeexact"), QStringLiteral("1"));
     // The last ten populations are the memory rows, the 107th the newest curve.
     for (int g = 0; g <= 100; ++g)
@@ -1514,7 +1515,7 @@ void DriftWindowTest::fstAndNeOfASmallLaunch()
     QCOMPARE(d.results.writes.mid(d.results.writes.size() - 2), QStringList({"fst", "ne"}));
     // Generations 1..10 at 100, 100, 100, 100, 10, 10, 100, 100, 100, 100:
     // 10 / (8/100 + 2/10) = 35.714…
-    QCOMPARE(d.result("ne"), QStringLiteral("35.714"));
+    QCOMPARE(d.result("ne").toDouble(), 10 / (8.0 / 100 + 2.0 / 10));
     // The six populations are memory rows 1..6; generation 10 is column 10.
     double sum = 0, squares = 0;
     for (int row = 1; row <= 6; ++row)
@@ -1523,7 +1524,7 @@ void DriftWindowTest::fstAndNeOfASmallLaunch()
     for (int row = 1; row <= 6; ++row)
         squares += (d.window.store.courbes[row][10] - mean) * (d.window.store.courbes[row][10] - mean);
     QVERIFY(mean > 0 && mean < 1);
-    QCOMPARE(d.result("fst"), PanelNumber(squares / 6 / (mean * (1 - mean))));
+    QCOMPARE(d.result("fst").toDouble(), squares / 6 / (mean * (1 - mean)));
 
     // One population, no schedule: neither has a value, and both are emptied.
     d.set("10", "100", "0.5");

@@ -471,7 +471,7 @@ void DriftTheoryTest::theoryCurveUnderMigrationAndSchedule()
     QCOMPARE(theory.spread.size(), size_t(21));
     QCOMPARE(theory.spread[0], 0.0);
     QCOMPARE(theory.level, 0.5);
-    QCOMPARE(theory.levelLabel, std::string("continent : 0.5"));
+    QCOMPARE(theory.levelLabel, std::string("continent : 0,5"));
     QVERIFY(theory.spread[20] > 0 && theory.spread[20] < 2 * std::sqrt(0.25 / 200 / (1 - 0.81)));
     // Islands: the mean stays f0, the envelope narrower than without migration.
     Scenario islands = driftScenario(50, 0.4, 100);

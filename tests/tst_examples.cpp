@@ -150,6 +150,8 @@ private slots:
     void selfing();
     void matePreferences();
     void whoLeavesDescendants();
+    void consignesNameWhatPupilsSee_data();
+    void consignesNameWhatPupilsSee();
 };
 
 // Buri counted 30 populations fixed for one allele and 28 for the other by
@@ -414,6 +416,38 @@ void ExamplesTest::whoLeavesDescendants()
     qInfo().noquote() << QStringLiteral("Qui aura des descendants ? — parts moyennes à ± 0,05 et ± 0,06 : %1/%2")
                              .arg(held).arg(kLaunches);
     QVERIFY(held >= kMustHold);
+}
+
+void ExamplesTest::consignesNameWhatPupilsSee_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(QStringLiteral(BRALUNE_SOURCE_DIR "/exemples"));
+    for (const QString &name : folder.entryList({QStringLiteral("*.bralune")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// Pupils read the panels' labels, never the names the program gives their
+// values: a consigne names no variable, but the French words and the
+// notations the labels themselves show (f0, d0, h0, r0).
+void ExamplesTest::consignesNameWhatPupilsSee()
+{
+    QFETCH(QString, path);
+    const ScenarioFileRead read = readScenarioFile(path);
+    QVERIFY2(read.file, qPrintable(read.problem));
+    QStringList names;
+    for (const RunModel model : {RunModel::Selection, RunModel::Drift})
+        names << panelVariables(model) << panelAdditions(model);
+    names << QStringList{"fst", "ne", "pfixe", "pfixeexact", "freq1", "freq2", "genfreq", "genff", "nbfixe", "nbperdu",
+                         "nbpresent", "bilan", "graine", "dispa", "hw", "d", "h", "r"};
+    const QStringList words{"effectif", "effectifs", "migration", "goulot", "fondateurs", "croissance", "graine",
+                            "bilan", "ne", "d", "h", "r", "f0", "d0", "h0", "r0"};
+    const QString &consigne = read.file->consigne;
+    for (const QString &name : std::as_const(names)) {
+        const QString quoted = QRegularExpression::escape(name);
+        QVERIFY2(!consigne.contains(QRegularExpression(QStringLiteral("\\(\\s*%1\\s*\\)").arg(quoted))), qPrintable(name));
+        if (!words.contains(name))
+            QVERIFY2(!consigne.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(quoted), QRegularExpression::UseUnicodePropertiesOption)), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(ExamplesTest)

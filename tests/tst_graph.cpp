@@ -539,7 +539,7 @@ void TestGraph::theoryLayer()
     TheoryLayer theory;
     if (level) {
         theory.level = 0.5;
-        theory.levelLabel = QStringLiteral("équilibre : 0.5");
+        theory.levelLabel = QStringLiteral("équilibre : 0,5");
     } else if (!nothing) {
         theory.curve.assign(101, 0.5);
         if (envelope)
@@ -646,7 +646,7 @@ void TestGraph::theoryUnstableLevelAndNote()
     fillRow(store, 0, 0.3);
     TheoryLayer theory;
     theory.unstableLevel = 0.5;
-    theory.unstableLabel = QStringLiteral("équilibre instable : 0.5");
+    theory.unstableLabel = QStringLiteral("équilibre instable : 0,5");
     theory.note = QStringLiteral("pas d'équilibre stable intermédiaire : a se fixe");
     QVERIFY(drawScreenFrame(*surface, geometry, 100, options(white), QString()));
     QVERIFY(drawScreenCurves(*surface, geometry, store, 100, options(white), theory));

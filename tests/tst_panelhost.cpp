@@ -1,11 +1,16 @@
 #include "qmlpanelhost.h"
 
+#include "decimaltext.h"
+#include "fixationprobability.h"
+#include "numberformat.h"
+
 #include "accessibletree.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJSEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
@@ -232,6 +237,8 @@ private slots:
     void lossAndArrivalSentences_data();
     void lossAndArrivalSentences();
     void resultNumbersWithAComma();
+    void panelRoundsAsTheProgram_data();
+    void panelRoundsAsTheProgram();
     void hardyWeinbergTableSaysWhatItHolds();
 };
 
@@ -1003,40 +1010,53 @@ void TestPanelHost::optionalBoxesOpenOneAtATime()
 
 void TestPanelHost::optionalBoxSummaries_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<Values>("values");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("summary");
-    const auto row = [](const char *tag, const Values &values, const QString &box, const char *summary) {
-        QTest::newRow(tag) << values << box << QString::fromUtf8(summary);
+    const auto row = [](const char *tag, const Values &values, const QString &box, const char *summary,
+                        const char *file = "controles_derive.qml") {
+        QTest::newRow(tag) << QString::fromLatin1(file) << values << box << QString::fromUtf8(summary);
     };
+    // Worded as the graph's caption, numbers with a decimal comma.
     row("nothing given", {}, migrationBox, "sans migration, effectif constant");
     row("blanks", {{"migration", " "}, {"goulot", "\t"}}, migrationBox, "sans migration, effectif constant");
-    row("islands", {{"migration", "0.01"}}, migrationBox, "migration 0.01 entre les populations");
-    row("mainland", {{"migration", "0.1"}, {"psource", " 0.5 "}}, migrationBox,
-        "migration 0.1 depuis une source à 0.5");
-    row("bottleneck from generation 1", {{"goulot", "11"}}, migrationBox, "goulot 11 (génération 1)");
+    row("islands", {{"migration", "0.01"}}, migrationBox, "migration 0,01 entre les populations");
+    row("mainland", {{"migration", "0.1"}, {"psource", " 0.5 "}}, migrationBox, "migration 0,1 (source 0,5)");
+    row("bottleneck from generation 1", {{"goulot", "11"}}, migrationBox, "goulot 11 à la génération 1");
+    row("bottleneck of one generation", {{"goulot", "11"}, {"debutgoulot", "5"}, {"dureegoulot", "1"}}, migrationBox,
+        "goulot 11 à la génération 5");
     row("bottleneck", {{"goulot", "11"}, {"debutgoulot", "5"}, {"dureegoulot", "3"}}, migrationBox,
-        "goulot 11 (génération 5, 3 génération(s))");
-    row("founders and a list", {{"fondateurs", "20"}, {"croissance", "5"}, {"effectifs", "1000 11"}}, migrationBox,
-        "fondateurs 20, croissance 5\u00a0% ; effectifs 1000 11");
+        "goulot 11 aux générations 5 à 7");
+    row("bottleneck, a duration not yet a number", {{"goulot", "11"}, {"debutgoulot", "5"}, {"dureegoulot", "x"}},
+        migrationBox, "goulot 11 à la génération 5");
+    row("founders and a list", {{"fondateurs", "20"}, {"croissance", "2.5"}, {"effectifs", "1000 11"}}, migrationBox,
+        "fondateurs 20 (+2,5\u00a0% par génération) ; effectifs 1000 11");
     row("random mating", {}, matingBox, "au hasard");
     row("random mating, blanks", {{"consang", ""}, {"autof", " "}}, matingBox, "au hasard");
-    row("inbreeding", {{"consang", "0.25"}}, matingBox, "consanguinité 0.25");
-    row("both", {{"consang", "0.25"}, {"autof", "0.5"}}, matingBox, "consanguinité 0.25 ; autofécondation 0.5");
+    row("inbreeding", {{"consang", "0.25"}}, matingBox, "consanguinité 0,25");
+    row("both", {{"consang", "0.25"}, {"autof", "0.5"}}, matingBox, "consanguinité 0,25 ; autofécondation 0,5");
+    row("a value not yet a number left out", {{"consang", "0.25"}, {"autof", "0.5x"}}, matingBox, "consanguinité 0,25");
     // The first box keeps its own.
-    row("first box", {{"consang", "0.25"}, {"graine", "12"}}, selectionBox, "1, 1, 1 ; mutation 0, 0 ; graine 12");
+    row("first box", {{"consang", "0.25"}, {"graine", "12"}}, selectionBox, "1 ; 1 ; 1 ; mutation 0 ; 0 ; graine 12");
+    row("first box, decimals", {{"w22", "0.9"}, {"mu12", "0.0001"}}, selectionBox, "1 ; 1 ; 0,9 ; mutation 0,0001 ; 0");
+    row("selection window", {{"mu12", "0.001"}}, mutationBox, "mutation 0,001 ; 0", "controles.qml");
+    row("selection window, genotypes", {{"d0", "0.5"}, {"h0", "0.2"}, {"r0", "0.3"}}, mutationBox,
+        "mutation 0 ; 0 ; génotypes 0,5 ; 0,2 ; 0,3", "controles.qml");
 }
 
 // Closed, each box's button says what its fields hold.
 void TestPanelHost::optionalBoxSummaries()
 {
+    QFETCH(QString, file);
     QFETCH(Values, values);
     QFETCH(QString, box);
     QFETCH(QString, summary);
-    ShownPanel panel(anim("controles_derive.qml"));
+    ShownPanel panel(anim(file));
     for (const auto &[name, value] : values)
         panel.host.SetVariable(name, value);
-    QVERIFY(button(panel.root(), QChar(0x25b8) + QStringLiteral(" ") + box + QStringLiteral("\u00a0: ") + summary));
+    QVERIFY2(button(panel.root(), QChar(0x25b8) + QStringLiteral(" ") + box + QStringLiteral("\u00a0: ") + summary),
+             qPrintable(summary));
 }
 
 void TestPanelHost::textScrollsVisiblyAndByKeyboard_data()
@@ -1511,10 +1531,21 @@ void TestPanelHost::resultNumbersWithAComma_data()
     drift += Values{{"genfreq", "100"}, {"freq1", "0.46"}, {"freq2", "0.54"}, {"pfixe", "0.457"}, {"pfixeexact", "1"},
                     {"fst", "0.314"}, {"ne", "126.147"}, {"d", "0.3"}, {"h", "0.334"}, {"r", "0.366"},
                     {"bilan", QString::fromUtf8("Sur 20 populations : 11,7 % fixé.")}};
+    // Our values to the thousandth, every digit shown, as the summary and the
+    // Hardy–Weinberg sentence write theirs.
     QTest::newRow("drift") << "result_derive.qml" << drift
-                           << QStringList{"0,212", "0,497", "allèle 1 à 0,46, allèle 2 à 0,54",
+                           << QStringList{"0,212", "0,497", "allèle 1 à 0,460, allèle 2 à 0,540",
                                           ": 45,7 %", ": 0,314", "N_e (moyenne harmonique des effectifs) : 126,1",
-                                          "D = 0,3, H = 0,334, R = 0,366"};
+                                          "D = 0,300, H = 0,334, R = 0,366"};
+    // Written in full by the program, rounded by the panel as at school.
+    Values ties = table;
+    ties += Values{{"genfreq", "100"}, {"freq1", "0.0625"}, {"freq2", "0.9375"}, {"pfixe", "0.9924"},
+                   {"pfixeexact", "1"}, {"fst", "0.0005"}, {"ne", "37.25"}, {"d", "0.0625"}, {"h", "0.875"},
+                   {"r", "0.0625"}};
+    QTest::newRow("drift, ties") << "result_derive.qml" << ties
+                                 << QStringList{"allèle\u00a01 à 0,063, allèle\u00a02 à 0,938", ": 99,24\u00a0%",
+                                                ": 0,001", "N_e (moyenne harmonique des effectifs)\u00a0: 37,3",
+                                                "D = 0,063, H = 0,875, R = 0,063"};
     Values selection = table;
     selection += Values{{"noma1", "A :"}, {"noma2", "a :"}, {"fi1", "0.5"}, {"fi2", "0.5"}, {"ff1", "0.539"},
                         {"ff2", "0.461"}, {"wi", "0.95"}, {"wf", "1.234"}};
@@ -1548,8 +1579,8 @@ void TestPanelHost::lossAndArrivalSentences_data()
     QTest::addColumn<QString>("shown");  // the text of one visible line
     const QString loss = QString::fromUtf8("L'allèle 'A' a disparu à la 1ème génération, puis est revenu.");
     const QString arrival = QString::fromUtf8("Absent au départ, l'allèle 'A' est arrivé par migration à la 2e génération.");
-    const QString lead = QString::fromUtf8("Fin de la dernière courbe (génération 50)\u00a0: allèle\u00a01 à 0,3, "
-                                           "allèle\u00a02 à 0,7.");
+    const QString lead = QString::fromUtf8("Fin de la dernière courbe (génération 50)\u00a0: allèle\u00a01 à 0,300, "
+                                           "allèle\u00a02 à 0,700.");
     const Values end = {{"genfreq", "50"}, {"freq1", "0.3"}, {"freq2", "0.7"}};
     QTest::newRow("loss, then arrival") << end + Values{{"dispa", loss}, {"arrivee", arrival}}
                                         << lead + " " + loss + " " + arrival;
@@ -1577,6 +1608,53 @@ void TestPanelHost::lossAndArrivalSentences()
     for (QQuickItem *item : findItems(panel.root(), [](QQuickItem *i) { return i->inherits("QQuickText") && i->isVisible(); }))
         texts << item->property("text").toString();
     QVERIFY2(texts.contains(shown), qPrintable(shown + QStringLiteral(" in ") + texts.join(QStringLiteral(" | "))));
+}
+
+void TestPanelHost::panelRoundsAsTheProgram_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("1/16") << 1.0 / 16 << 3;
+    QTest::newRow("-1/16") << -1.0 / 16 << 3;
+    QTest::newRow("1/8") << 0.125 << 2;
+    QTest::newRow("half") << 2.5 << 0;
+    QTest::newRow("0.15") << 0.15 << 1;
+    QTest::newRow("1.005") << 1.005 << 2;
+    QTest::newRow("below 1/8") << std::nextafter(0.125, 0.0) << 2;
+    QTest::newRow("below a tie") << 0.0624999 << 3;
+    QTest::newRow("carry") << 0.9995 << 3;
+    QTest::newRow("to zero from below") << -0.0004 << 3;
+    QTest::newRow("tiny") << 2.5e-7 << 3;
+    QTest::newRow("a third") << 1.0 / 3 << 3;
+    QTest::newRow("harmonic mean") << 126.147 << 1;
+    QTest::newRow("near certain") << 0.9924 << 3;
+    QTest::newRow("rare") << 0.000123 << 3;
+    QTest::newRow("all but") << 1 - 1e-9 << 3;
+    QTest::newRow("new mutation") << 0.005 << 3;
+    QTest::newRow("just below 1 %") << 0.00996 << 4;
+    QTest::newRow("even odds") << 0.5 << 1;
+    QTest::newRow("certain") << 1.0 << 1;
+}
+
+// What the program writes in full, the results panel shows with the digits
+// the program's own texts give the same value: at a number of decimals, and
+// as a percentage of fixation.
+void TestPanelHost::panelRoundsAsTheProgram()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFile file(anim("numbertext.js"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJSEngine engine;
+    const QJSValue loaded = engine.evaluate(QString::fromUtf8(file.readAll()).remove(QStringLiteral(".pragma library")));
+    QVERIFY2(!loaded.isError(), qPrintable(loaded.toString()));
+    const QString written = ShortestPanelNumber(value);
+    const QJSValue shown = engine.globalObject().property(QStringLiteral("shown")).call({written, decimals, true});
+    QCOMPARE(shown.toString(), QString::fromStdString(decimalText(value, decimals)));
+    if (value >= 0 && value <= 1) {
+        const QJSValue percent = engine.globalObject().property(QStringLiteral("percentDigits")).call({written});
+        QCOMPARE(percent.toString(), QString::fromStdString(percentDigits(value)));
+    }
 }
 
 // p², 2pq and q² of generation 100's p are no observed genotypes: once the

@@ -472,14 +472,17 @@ void ScenarioFileTest::valuesLeftOutTakeTheDefaults_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QByteArray>("valeurs");
     QTest::addColumn<QString>("note");
-    QTest::newRow("drift without N") << "derive" << QByteArray(R"("f0": "0.2", "nbgen": "20")")
-                                     << "Valeurs que ce scénario ne donne pas, prises par défaut : effectif = 50.";
+    // Named by the panel's labels, with a decimal comma.
+    const QString taken = QStringLiteral("Valeurs que ce scénario ne donne pas, prises par défaut : ");
+    const QString size = QStringLiteral("« Effectif de la population\u00a0N » 50");
+    const QString f0 = QStringLiteral("« Fréquence initiale de l'allèle\u00a01 » 0,5");
+    const QString nbgen = QStringLiteral("« Générations affichées » 100");
+    QTest::newRow("drift without N") << "derive" << QByteArray(R"("f0": "0.2", "nbgen": "20")") << taken + size + ".";
     QTest::newRow("drift without any") << "derive" << QByteArray()
-                                       << "Valeurs que ce scénario ne donne pas, prises par défaut : effectif = 50, "
-                                          "f0 = 0.5, nbgen = 100.";
+                                       << taken + size + " ; " + f0 + " ; " + nbgen + ".";
     QTest::newRow("drift with all") << "derive" << QByteArray(R"("effectif": "9", "f0": "0.2", "nbgen": "20")") << "";
-    QTest::newRow("selection without nbgen") << "selection" << QByteArray(R"("f0": "0.2")")
-                                             << "Valeurs que ce scénario ne donne pas, prises par défaut : nbgen = 100.";
+    QTest::newRow("selection without nbgen") << "selection" << QByteArray(R"("f0": "0.2")") << taken + nbgen + ".";
+    QTest::newRow("selection without f0") << "selection" << QByteArray(R"("nbgen": "20")") << taken + f0 + ".";
     QTest::newRow("selection with genotypes for f0") << "selection"
                                                      << QByteArray(R"("d0": "0.5", "h0": "0", "r0": "0.5", "nbgen": "10")")
                                                      << "";

@@ -303,7 +303,9 @@ void SelectionTest::theoryShowsEquilibrium_data()
     QTest::addColumn<QString>("label");  // empty: no equilibrium, nothing drawn
     QTest::addColumn<int>("row");        // y of the level
     // p̂ = (w12 - w22) / (2 w12 - w11 - w22) = 0.4 / 0.6; at 1024 x 748 hauteur is 294.
-    QTest::newRow("heterozygote advantage") << QStringList{"0.8", "1", "0.6"} << "équilibre : 0.667" << 30 + 294 - 196;
+    QTest::newRow("heterozygote advantage") << QStringList{"0.8", "1", "0.6"} << "équilibre : 0,667" << 30 + 294 - 196;
+    // 1/16: a tie, rounded away from zero as at school.
+    QTest::newRow("tie") << QStringList{"0.0625", "1", "0.9375"} << "équilibre : 0,063" << 30 + 294 - 18;
     QTest::newRow("directional") << QStringList{"1", "0.9", "0.8"} << "" << 0;
 }
 
@@ -341,7 +343,7 @@ void SelectionTest::theoryTellsWhereTheCurveGoes_data()
     // p* = 1/3 and f0 = 0.1 below it: a is fixed.
     QTest::newRow("underdominance") << QStringList{"1", "0.9", "0.95"}
                                     << "pas d'équilibre stable intermédiaire : a se fixe"
-                                    << "équilibre instable : 0.333";
+                                    << "équilibre instable : 0,333";
     QTest::newRow("heterozygote advantage") << QStringList{"0.8", "1", "0.6"} << "" << "";
     QTest::newRow("neutral") << QStringList{"1", "1", "1"} << "" << "";
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QFileIconProvider>
 #include <QtTest>
 
 #include <csignal>
@@ -76,6 +77,9 @@ void StartupTest::qtTextsInFrench()
              "qtbase_fr.qm is missing: scripts/install-deps installs qt6-translations-l10n");
     QCOMPARE(runShortcutAsShown(), QStringLiteral("Ctrl+Entrée"));
     QCOMPARE(cancelButtonText(), QStringLiteral("Annuler"));
+    // The file dialog's type column, which Qt's catalogue leaves in English.
+    QTemporaryDir folder;
+    QCOMPARE(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Dossier"));
 }
 
 // No OpenGL: a panel is drawn by Qt Quick's software renderer.

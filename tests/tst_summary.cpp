@@ -22,6 +22,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QtTest>
 
 #include <cmath>
@@ -183,6 +186,8 @@ private slots:
     void keptHistoriesDrawAsAfresh();
     void historiesDrawnInBackgroundAsAfresh();
     void windowPreparesTheDetailsHistories();
+    void windowShowsTheKeyboardFocus_data();
+    void windowShowsTheKeyboardFocus();
 };
 
 void SummaryTest::chainMeanClosedForm_data()
@@ -294,6 +299,28 @@ void SummaryTest::decimals_data()
     QTest::newRow("no decimals") << 19.0 << 0 << "19";
     QTest::newRow("negative zero") << -0.01 << 1 << "0,0";
     QTest::newRow("negative") << -1.5 << 1 << "-1,5";
+    // Ties go away from zero, on the decimal a person writes for the value.
+    QTest::newRow("1/16") << 1.0 / 16 << 3 << "0,063";
+    QTest::newRow("-1/16") << -1.0 / 16 << 3 << "-0,063";
+    QTest::newRow("eighth") << 0.125 << 2 << "0,13";
+    QTest::newRow("half") << 2.5 << 0 << "3";
+    QTest::newRow("minus half") << -2.5 << 0 << "-3";
+    QTest::newRow("0.15, just below in binary") << 0.15 << 1 << "0,2";
+    QTest::newRow("1.005, just below in binary") << 1.005 << 2 << "1,01";
+    QTest::newRow("half a thousandth") << 0.0005 << 3 << "0,001";
+    // Just below a tie stays below.
+    QTest::newRow("below 1/8") << std::nextafter(0.125, 0.0) << 2 << "0,12";
+    QTest::newRow("below 1/16") << 0.0624999 << 3 << "0,062";
+    QTest::newRow("below -2.5") << -2.4999999 << 0 << "-2";
+    QTest::newRow("below half a thousandth") << 0.00049999 << 3 << "0,000";
+    // Carries, tiny and large values.
+    QTest::newRow("carry to one") << 0.9995 << 3 << "1,000";
+    QTest::newRow("carry to a new digit") << 9.96 << 1 << "10,0";
+    QTest::newRow("tiny negative") << -0.0004 << 3 << "0,000";
+    QTest::newRow("tiny") << 1e-20 << 3 << "0,000";
+    QTest::newRow("zero") << 0.0 << 2 << "0,00";
+    QTest::newRow("large") << 1e20 << 0 << "100000000000000000000";
+    QTest::newRow("exponent fraction") << 1.25e-7 << 8 << "0,00000013";
 }
 
 void SummaryTest::decimals()
@@ -976,6 +1003,71 @@ void SummaryTest::historiesDrawnInBackgroundAsAfresh()
     QCOMPARE(late, 0);
 }
 
+void SummaryTest::windowShowsTheKeyboardFocus_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("whole view") << QSize(980, 680);
+    // The view scrolls: the ring goes round the part in sight.
+    QTest::newRow("scrolled view") << QSize(700, 400);
+}
+
+// Tab onto the summary draws a ring plain to see round what is in view;
+// the focus gone, the ring goes.
+void SummaryTest::windowShowsTheKeyboardFocus()
+{
+    QFETCH(QSize, size);
+    const auto launch = withTheory(replayedLaunch(300, 40, 30, 0.4, Forces{}, 5));
+    RecordingDialogs dialogs;
+    SummaryWindow window(launch, &dialogs);
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *view = window.findChild<QWidget *>(QStringLiteral("BilanVue"));
+    auto *scroll = window.findChild<QScrollArea *>();
+    QVERIFY(view && scroll);
+    if (size.height() < 680) {
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    }
+    const QColor ring = view->palette().color(QPalette::Highlight);
+    // Share of the pixels of the in-view frame's edges that are the ring's.
+    const auto ringShare = [&] {
+        const QRect seen = view->visibleRegion().boundingRect();
+        const QImage image = view->grab(seen).toImage();
+        int on = 0, all = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y : {1, image.height() - 2}) {
+                on += image.pixelColor(x, y) == ring;
+                ++all;
+            }
+        for (int y = 0; y < image.height(); ++y)
+            for (int x : {1, image.width() - 2}) {
+                on += image.pixelColor(x, y) == ring;
+                ++all;
+            }
+        return double(on) / all;
+    };
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QTRY_VERIFY2(ringShare() > 0.95, qPrintable(QString::number(ringShare())));
+    auto *outline = window.findChild<QWidget *>(QStringLiteral("contourDuFocus"));
+    QVERIFY(outline);
+    QVERIFY(!outline->isVisible());  // the view's own ring is enough
+    // On to the slider: the view's ring goes, one as plain comes round the slider.
+    auto *slider = window.findChild<QSlider *>();
+    slider->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!view->hasFocus());
+    QTRY_VERIFY2(ringShare() < 0.2, qPrintable(QString::number(ringShare())));
+    QTRY_VERIFY(outline->isVisible());
+    const QRect around(slider->mapTo(&window, QPoint(0, 0)), slider->size());
+    QVERIFY(outline->geometry().contains(around.adjusted(-2, -2, 2, 2)));
+    const QImage shot = window.grab().toImage();
+    int on = 0;
+    for (int x = around.left(); x <= around.right(); ++x)
+        on += shot.pixelColor(x, around.top() - 2) == view->palette().color(QPalette::Highlight);
+    QVERIFY2(on > 0.9 * around.width(), qPrintable(QString::number(on)));
+}
+
 void SummaryTest::windowPreparesTheDetailsHistories()
 {
     // The window shows what a paint afresh shows once its histories are
@@ -996,6 +1088,9 @@ void SummaryTest::windowPreparesTheDetailsHistories()
         return image;
     };
     const auto shown = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // The focus elsewhere: the view shows no ring.
+    window.findChild<QSlider *>()->setFocus();
+    QTRY_VERIFY(!view->hasFocus());
     QTRY_VERIFY(shown() == afresh());
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // The forces and their theory: selection and mutation in one generation, the
 // deterministic curve and its equilibrium, Kimura's fixation probability, the
 // exact Wright-Fisher chain, and drift runs under the forces.
+#include "decimaltext.h"
 #include "driftrun.h"
 #include "fixationprobability.h"
 #include "forces.h"
@@ -94,8 +95,8 @@ private slots:
     void fixationIsStatedWithoutMutationOnly_data();
     void fixationIsStatedWithoutMutationOnly();
     void forecastAtTheShownGeneration();
-    void frenchPercent_data();
-    void frenchPercent();
+    void percentDigits_data();
+    void percentDigits();
     void driftUnderSelectionFixesAsChainPredicts();
     void driftFollowsDeterministicCurveInLargePopulation_data();
     void driftFollowsDeterministicCurveInLargePopulation();
@@ -482,9 +483,9 @@ void TheoryTest::eventualFixationAboveTheChain()
     QCOMPARE(above.probability, exact ? f0 : ::fixationProbability(forces, effectif, f0));
     const DriftForecast forecast = driftForecast(forces, effectif, f0, 50);
     QVERIFY(!forecast.atGeneration);
-    QCOMPARE(QString::fromStdString(forecastSentence(forecast, "A")),
-             theory + QString::fromStdString(" : à terme, 'A' fixé dans " + ::frenchPercent(above.probability)
-                                             + " % des populations."));
+    QCOMPARE(forecastSentence(forecast, "A"),
+             theory.toStdString() + " : à terme, 'A' fixé dans " + ::percentDigits(above.probability)
+                 + " % des populations.");
 }
 
 void TheoryTest::forecastAtTheShownGeneration()
@@ -497,7 +498,7 @@ void TheoryTest::forecastAtTheShownGeneration()
     QVERIFY(buri.atGeneration);
     QCOMPARE(forecastSentence(buri, "A"),
              "Théorie exacte (chaîne de Markov) à cette génération : fixé dans 11,7 %, "
-             "perdu dans 11,7 % ; à terme, 'A' fixé dans 50 %.");
+             "perdu dans 11,7 % ; à terme, 'A' fixé dans 50,0 %.");
     // The shares are the chain's at that generation, not the eventual ones.
     WrightFisherChain chain(10, 0.5, fitnesses(1.2, 1.1, 1));
     for (int t = 0; t < 7; ++t)
@@ -508,28 +509,32 @@ void TheoryTest::forecastAtTheShownGeneration()
     QVERIFY(selected.atGeneration->fixed < selected.eventual.probability);
 }
 
-void TheoryTest::frenchPercent_data()
+void TheoryTest::percentDigits_data()
 {
     QTest::addColumn<double>("probability");
     QTest::addColumn<QString>("text");
-    QTest::newRow("0") << 0.0 << "0";
-    QTest::newRow("1") << 1.0 << "100";
-    QTest::newRow("whole") << 0.5 << "50";
+    QTest::newRow("0") << 0.0 << "0,0";
+    QTest::newRow("1") << 1.0 << "100,0";
+    QTest::newRow("whole") << 0.5 << "50,0";
     QTest::newRow("one decimal") << 0.117 << "11,7";
     QTest::newRow("rounded") << 0.86235 << "86,2";
     QTest::newRow("new mutation") << 0.005 << "0,5";
     QTest::newRow("small") << 0.000123 << "0,012";
-    QTest::newRow("just below 1 %") << 0.00996 << "1";
+    QTest::newRow("just below 1 %") << 0.00996 << "1,0";
     QTest::newRow("tiny") << 1e-9 << "moins de 0,001";
     QTest::newRow("near certain") << 0.9995 << "99,95";
+    QTest::newRow("two digits near certain") << 0.99237 << "99,24";
+    // Ties away from zero, as everywhere.
+    QTest::newRow("tie") << 0.00125 << "0,13";
+    QTest::newRow("tie at one decimal") << 0.1125 << "11,3";
     QTest::newRow("all but") << 1 - 1e-9 << "plus de 99,999";
 }
 
-void TheoryTest::frenchPercent()
+void TheoryTest::percentDigits()
 {
     QFETCH(double, probability);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(::frenchPercent(probability)), text);
+    QCOMPARE(QString::fromStdString(::percentDigits(probability)), text);
 }
 
 void TheoryTest::driftUnderSelectionFixesAsChainPredicts()

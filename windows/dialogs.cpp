@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -27,6 +30,28 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
     QMessageBox box(icon, title, forDisplay(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// Qt's own file dialog (where the desktop lends none): four fifths of the
+// screen's width, the names taking what the other columns leave, so that a
+// long name is not cut in its middle while the dates have room to spare. Set
+// once the dialog is shown, as it lays its columns out on showing. The
+// desktop's dialog is its own.
+void namesTakeTheWidth(QFileDialog &dialog, QWidget *parent)
+{
+    if (const QScreen *screen = parent ? parent->screen() : dialog.screen()) {
+        const int wide = int(screen->availableGeometry().width() * 0.8);
+        if (dialog.width() < wide)
+            dialog.resize(wide, dialog.height());
+    }
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        for (QTreeView *view : dialog.findChildren<QTreeView *>()) {
+            QHeaderView *header = view->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+    });
 }
 
 } // namespace
@@ -96,6 +121,7 @@ QString BoxDialogs::chooseSaveFile(QWidget *parent, const QString &title, const 
     const QFileInfo file(proposed);
     dialog.setDirectory(file.absolutePath());
     dialog.selectFile(file.fileName());
+    namesTakeTheWidth(dialog, parent);
     fitOnScreen(dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -115,6 +141,7 @@ QString BoxDialogs::chooseOpenFile(QWidget *parent, const QString &title, const 
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    namesTakeTheWidth(dialog, parent);
     fitOnScreen(dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

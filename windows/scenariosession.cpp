@@ -151,14 +151,22 @@ QString defaultedNote(RunModel model, const ScenarioFile &file)
     if (model == RunModel::Drift || !(given("d0") && given("h0") && given("r0")))
         needed << QStringLiteral("f0");
     needed << QStringLiteral("nbgen");
+    // Named by the control panel's labels, the value as a person writes it:
+    // pupils never see the variables' names.
+    const auto label = [](const QString &name) {
+        return name == QLatin1String("effectif") ? QStringLiteral("Effectif de la population\u00a0N")
+               : name == QLatin1String("f0")     ? QStringLiteral("Fréquence initiale de l'allèle\u00a01")
+                                                 : QStringLiteral("Générations affichées");
+    };
     QStringList taken;
     for (const QString &name : std::as_const(needed))
         if (!file.value(name))
-            taken << QStringLiteral("%1 = %2").arg(name, lessonDefault(model, name));
+            taken << QStringLiteral("« %1 » %2").arg(label(name),
+                                                 lessonDefault(model, name).replace(QLatin1Char('.'), QLatin1Char(',')));
     if (taken.isEmpty())
         return QString();
     return QStringLiteral("Valeurs que ce scénario ne donne pas, prises par défaut : %1.")
-        .arg(taken.join(QStringLiteral(", ")));
+        .arg(taken.join(QStringLiteral(" ; ")));
 }
 
 } // namespace

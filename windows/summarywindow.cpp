@@ -3,6 +3,7 @@
 #include "browserpage.h"
 #include "dialogs.h"
 #include "filesaver.h"
+#include "focusring.h"
 #include "launchtheory.h"
 #include "summaryview.h"
 
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -73,6 +75,18 @@ protected:
     {
         QPainter painter(this);
         drawPopulationSummary(painter, size(), owner_->input(), &histories_);
+        // Around the part in view, which the window may scroll.
+        paintFocusRing(painter, *this, visibleRegion().boundingRect());
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -133,7 +147,13 @@ SummaryWindow::SummaryWindow(std::shared_ptr<const LaunchHistory> launch, Dialog
     // fits the screen: the buttons go under the slider, and the view, kept at
     // its smallest readable size, scrolls.
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(scrollingView(view_, this), 1);
+    QScrollArea *scroll = scrollingView(view_, this);
+    // A scroll moves the focus ring with the rest: draw it anew where it belongs.
+    for (QScrollBar *bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, view_, qOverload<>(&QWidget::update));
+    layout->addWidget(scroll, 1);
+    // The view draws its own ring; the slider's and the buttons' made plain.
+    new FocusOutline(this, view_);
     layout->addLayout(controls);
     if (narrowScreen(*this, parent)) {
         layout->addLayout(buttons);

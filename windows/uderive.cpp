@@ -339,7 +339,9 @@ bool TFormDerive::launch()
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
     const std::optional<FixationOutlook> &fixation = theory->fixation;
-    results().SetVariable(QStringLiteral("pfixe"), fixation ? PanelNumber(fixation->probability) : QString());
+    // The values below are ours, beyond the shared ones: written in full, the
+    // panel rounds them as the program's own sentences do.
+    results().SetVariable(QStringLiteral("pfixe"), fixation ? ShortestPanelNumber(fixation->probability) : QString());
     results().SetVariable(QStringLiteral("genff"), QString::number(plan.generations));
     if (graine)
         results().SetVariable(QStringLiteral("graine"), QString::number(*graine));
@@ -358,20 +360,20 @@ bool TFormDerive::launch()
     // generation), beside ff…, which describe generation 100.
     const double shown = done.trajectories.at(nbpop - 1, nbgen);
     results().SetVariable(QStringLiteral("genfreq"), QString::number(nbgen));
-    results().SetVariable(QStringLiteral("freq1"), PanelNumber(shown));
-    results().SetVariable(QStringLiteral("freq2"), PanelNumber(1 - shown));
+    results().SetVariable(QStringLiteral("freq1"), ShortestPanelNumber(shown));
+    results().SetVariable(QStringLiteral("freq2"), ShortestPanelNumber(1 - shown));
     results().SetVariable(QStringLiteral("pfixeexact"),
                           fixation ? QString::number(int(fixation->exact)) : QString());
     if (const std::optional<double> fst = measuredFst(done.trajectories, nbgen))
-        results().SetVariable(QStringLiteral("fst"), PanelNumber(*fst));
+        results().SetVariable(QStringLiteral("fst"), ShortestPanelNumber(*fst));
     if (!plan.sizes.empty())
-        results().SetVariable(QStringLiteral("ne"), PanelNumber(harmonicMeanSize(plan.sizes, 1, nbgen)));
+        results().SetVariable(QStringLiteral("ne"), ShortestPanelNumber(harmonicMeanSize(plan.sizes, 1, nbgen)));
     if (genotypesPublished) {
         // Observed, as the individuals were drawn: D, H and R.
         const Genotypes observed = done.trajectories.genotypeFrequencies(nbpop - 1, nbgen);
-        results().SetVariable(QStringLiteral("d"), PanelNumber(observed.f11));
-        results().SetVariable(QStringLiteral("h"), PanelNumber(observed.f12));
-        results().SetVariable(QStringLiteral("r"), PanelNumber(observed.f22));
+        results().SetVariable(QStringLiteral("d"), ShortestPanelNumber(observed.f11));
+        results().SetVariable(QStringLiteral("h"), ShortestPanelNumber(observed.f12));
+        results().SetVariable(QStringLiteral("r"), ShortestPanelNumber(observed.f22));
         // Whether those individuals stand where Hardy-Weinberg expects them.
         const GenotypeCounts counts = done.trajectories.record(nbpop - 1, nbgen).genotypes;
         results().SetVariable(QStringLiteral("hw"), QString::fromStdString(hardyWeinbergSentence(counts)));

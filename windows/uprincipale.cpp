@@ -1,6 +1,7 @@
 #include "uprincipale.h"
 
 #include "commands.h"
+#include "decimaltext.h"
 #include "numberformat.h"
 #include "panel.h"
 #include "runwarnings.h"
@@ -45,11 +46,12 @@ TheoryLayer TFormPrincipale::theoryOf(const RunRecord &run) const
     const Forces &forces = run.forces;
     theory.level = equilibriumFrequency(forces, run.f0);
     if (theory.level)
-        theory.levelLabel = QStringLiteral("équilibre : ") + PanelNumber(*theory.level);
+        theory.levelLabel = QStringLiteral("équilibre : ") + QString::fromStdString(shortDecimalText(*theory.level, 3));
     const std::vector<double> unstable = unstableEquilibria(forces);
     if (!unstable.empty()) {
         theory.unstableLevel = unstable.front();
-        theory.unstableLabel = QStringLiteral("équilibre instable : ") + PanelNumber(unstable.front());
+        theory.unstableLabel =
+            QStringLiteral("équilibre instable : ") + QString::fromStdString(shortDecimalText(unstable.front(), 3));
     }
     // No level to show: say where the curve goes, lest a missing line read as
     // a missing answer.

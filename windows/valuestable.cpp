@@ -1,5 +1,7 @@
 #include "valuestable.h"
 
+#include "decimaltext.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -16,17 +18,11 @@ namespace {
 
 const QString kGeneration = QStringLiteral("génération");
 
-// A frequency as the table shows it: four decimals at most, a decimal comma.
+// A frequency as the table shows it: four decimals at most, a decimal comma,
+// rounded as every number the program shows.
 QString shown(double value)
 {
-    QString text = QString::number(value, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(shortDecimalText(value, 4));
 }
 
 // A long heading on lines of about `width` characters, broken at blanks.

@@ -121,6 +121,10 @@ int main(int argc, char *argv[])
          {{"migration", "0.01"}, {"effectifs", "1000 11 11 500 1000"}},
          QString::fromUtf8("Migration et effectifs (facultatif)")},
         {"controles_derive_croisements", "controles_derive.qml", {}, QString::fromUtf8("Croisements (facultatif)")},
+        // Every box closed, each summary at its longest.
+        {"controles_derive_resumes", "controles_derive.qml",
+         {{"w22", "0.9"}, {"mu12", "0.0001"}, {"graine", "4821"}, {"migration", "0.1"}, {"psource", "0.5"},
+          {"goulot", "11"}, {"debutgoulot", "5"}, {"dureegoulot", "2"}, {"consang", "0.25"}}},
         {"result_derive_many", "result_derive.qml", manySentences},
         {"texte", "texte.qml", {}},
         {"texte_derive", "texte_derive.qml", {}},
@@ -130,7 +134,8 @@ int main(int argc, char *argv[])
         {"missing", "classe/seconde/sciences/panneaux/absent/controles_derive.qml", {}},
     };
     int failures = 0;
-    for (const QSize size : {QSize(512, 376), QSize(960, 540), QSize(500, 330)}) {
+    // The last, a quadrant of a 1024 x 768 screen at a scale of 2.
+    for (const QSize size : {QSize(512, 376), QSize(960, 540), QSize(500, 330), QSize(256, 181)}) {
         const QString tag = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
         for (const Shot &shot : shots)
             if (!shoot(anim(shot.file), size, shot.values, folder + "/" + shot.name + tag + ".png", shot.box))

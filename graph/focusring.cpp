@@ -1,0 +1,65 @@
+#include "focusring.h"
+
+#include <QPainter>
+#include <QWidget>
+
+void paintFocusRing(QPainter &painter, const QWidget &widget, const QRect &area)
+{
+    if (!widget.hasFocus())
+        return;
+    painter.save();
+    painter.setPen(QPen(widget.palette().color(QPalette::Highlight), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(1, 1, -2, -2));
+    painter.restore();
+}
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+constexpr int kRing = 3;
+}
+
+FocusOutline::FocusOutline(QWidget *window, QWidget *except) : QWidget(window), except_(except)
+{
+    setObjectName(QStringLiteral("contourDuFocus"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
+}
+
+void FocusOutline::follow(QWidget *focused)
+{
+    if (target_)
+        target_->removeEventFilter(this);
+    target_ = focused && focused != except_ && parentWidget()->isAncestorOf(focused) ? focused : nullptr;
+    if (!target_) {
+        hide();
+        return;
+    }
+    // Moves and resizes of the control, as the window's layout changes.
+    target_->installEventFilter(this);
+    const QRect area(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size());
+    setGeometry(area.adjusted(-kRing, -kRing, kRing, kRing));
+    raise();
+    show();
+    update();
+}
+
+bool FocusOutline::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == target_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+                               || event->type() == QEvent::Hide))
+        follow(event->type() == QEvent::Hide ? nullptr : target_.data());
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusOutline::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kRing));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+}
