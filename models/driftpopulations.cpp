@@ -36,6 +36,15 @@ std::string populationsText(int populations)
 
 } // namespace
 
+DrawFrequencies drawFrequencies(const DriftPlan &plan, double p, std::optional<double> migrants)
+{
+    DrawFrequencies frequencies;
+    frequencies.migrated = migrants ? afterMigration(p, plan.migration, *migrants) : p;
+    frequencies.selected = afterSelection(plan.forces, frequencies.migrated);
+    frequencies.drawn = afterMutation(plan.forces, frequencies.selected);
+    return frequencies;
+}
+
 std::string tallySentence(const DriftTally &tally, const std::string &allele1)
 {
     return populationsText(tally.populations) + " : " + tallyCounts(tally, allele1);
@@ -171,9 +180,7 @@ std::optional<DriftTrajectories> computeLaunch(const DriftPlan &plan, const std:
                                                                   : std::nullopt;
             GenerationDraw draw;
             if (randomUnion) {
-                if (migrants)
-                    p = afterMigration(p, plan.migration, *migrants);
-                draw = drawNextGeneration(kernel, size, plan.forces, p, seed, genotypes);
+                draw = drawGeneration(kernel, size, drawFrequencies(plan, p, migrants).drawn, seed, genotypes);
             } else {
                 if (migrants)
                     parents = mixedGenotypes(parents, genotypesOf(*migrants), plan.migration);

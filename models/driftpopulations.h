@@ -75,6 +75,18 @@ struct DriftPlan {
     MatingSystem mating;
 };
 
+// The frequencies a generation's draw goes through from its parents' p:
+// after the migrants (a share plan.migration of them at frequency
+// `migrants`, when any come), after selection, and after mutation, the
+// frequency the genes are drawn at. The launch and the genealogy both take
+// them from here, so the genealogy always tells the launch's own draws.
+struct DrawFrequencies {
+    double migrated = 0;
+    double selected = 0;
+    double drawn = 0;
+};
+DrawFrequencies drawFrequencies(const DriftPlan &plan, double p, std::optional<double> migrants);
+
 // What a launch keeps of one population at one generation. Further fields
 // (the generation's size) join the frequency here.
 struct GenerationRecord {

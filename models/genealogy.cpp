@@ -76,14 +76,11 @@ std::optional<Genealogy> computeGenealogy(const DriftPlan &plan, const std::vect
         for (size_t g = 0; g < parents.size(); ++g)
             parentsOf[parents[g].allele1 ? 0 : 1].push_back(int32_t(g));
 
-        // The frequency the launch drew generation t at, as computeLaunch
-        // reaches it: migration, selection, mutation.
+        // The frequency the launch drew generation t at, and those on the way.
         const double p = trajectories.at(population, t - 1);
         const std::optional<double> migrants =
             island ? std::optional(meanFrequency(trajectories.frequenciesAt(t - 1))) : plan.psource;
-        const double migrated = migrants ? afterMigration(p, plan.migration, *migrants) : p;
-        const double selected = afterSelection(plan.forces, migrated);
-        const double drawn = afterMutation(plan.forces, selected);
+        const auto [migrated, selected, drawn] = drawFrequencies(plan, p, migrants);
         const uint64_t threshold = allele1Threshold(drawn);
 
         // The shares of each child allele's sources.
