@@ -44,6 +44,11 @@ int openIndividuals(Drift &d, const std::function<void(IndividualsWindow &)> &lo
     int opened = 0;
     d.window.individualsOpened = [&](IndividualsWindow &individuals) {
         ++opened;
+        // A large population's genealogy and chain are computed in the background.
+        if (!individuals.genealogy()) {
+            QSignalSpy ready(&individuals, &IndividualsWindow::genealogyReady);
+            ready.wait(10000);
+        }
         look(individuals);
         QTimer::singleShot(0, &individuals, [&individuals] { QTest::keyClick(&individuals, Qt::Key_Escape); });
     };

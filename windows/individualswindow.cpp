@@ -38,7 +38,16 @@ QAccessibleInterface *individualsViewRole(const QString &className, QObject *obj
 #if QT_CONFIG(thread)
 // Genes a genealogy may follow on the interface thread: about 25 ms of work.
 constexpr int64_t kGenesOnInterfaceThread = 1'000'000;
+// Genes of a generation whose expected lines the chain may follow there: a
+// few milliseconds (157 ms at 1000 genes, the work growing as their square).
+constexpr int kChainGenesOnInterfaceThread = 200;
 #endif
+
+// The generations the graph shows: parents up to the one before the last.
+int shownGenerations(const LaunchHistory &launch)
+{
+    return std::clamp(launch.run.nbgen, 1, launch.trajectories.generations());
+}
 
 // A generation at the pace a class can follow.
 constexpr int kPlayingInterval = 1500;
@@ -125,8 +134,7 @@ IndividualsWindow::IndividualsWindow(std::shared_ptr<const LaunchHistory> launch
     setWindowTitle(QStringLiteral("Individus"));
     setObjectName(QStringLiteral("Individus"));
     const int populations = launch_->trajectories.populations();
-    // The generations the graph shows: parents up to the one before the last.
-    const int generations = std::clamp(launch_->run.nbgen, 1, launch_->trajectories.generations());
+    const int generations = shownGenerations(*launch_);
 
     view_ = new View(this);
     populationBox_ = new QSpinBox(this);
@@ -246,9 +254,12 @@ void IndividualsWindow::setPopulation(int population)
     failed_ = false;
 #if QT_CONFIG(thread)
     int64_t genes = 2 * int64_t(plan_.effectif);
-    for (int t = 1; t <= plan_.generations; ++t)
+    int widest = 2 * plan_.effectif;
+    for (int t = 1; t <= plan_.generations; ++t) {
         genes += 2 * int64_t(plan_.sizeAt(t));
-    if (genes > kGenesOnInterfaceThread) {
+        widest = std::max(widest, 2 * plan_.sizeAt(t));
+    }
+    if (genes > kGenesOnInterfaceThread || widest > kChainGenesOnInterfaceThread) {
         QThreadPool::globalInstance()->start([plan = plan_, population, launch = launch_, mailbox = mailbox_] {
             std::optional<Drawn> drawn = drawnPopulation(plan, *launch, population);
             const std::lock_guard lock(mailbox->mutex);
@@ -276,7 +287,9 @@ std::optional<IndividualsWindow::Drawn> IndividualsWindow::drawnPopulation(const
         return std::nullopt;
     IndividualSample sample(*genealogy, kIndividualsDrawn,
                             pictureSeed(launch.readings, plan.generations, population, PictureChoice::Sample));
-    return Drawn{std::move(*genealogy), std::move(sample)};
+    // With the genealogy, so that showing the lines never waits on the chain.
+    std::vector<double> ancestralExpected = expectedAncestralGenes(plan, shownGenerations(launch));
+    return Drawn{std::move(*genealogy), std::move(sample), std::move(ancestralExpected)};
 }
 
 void IndividualsWindow::computed(int population, std::optional<Drawn> drawn)
@@ -334,8 +347,8 @@ std::optional<IndividualsInput> IndividualsWindow::input() const
                            QString::fromStdString(run.nomall2),
                            QString::fromStdString(populationHeading(run, population_ + 1,
                                                                     launch_->trajectories.populations(), ','))};
-    if (lineages_ && ancestralExpected_ && size_t(generation_ + 1) < ancestralExpected_->size())
-        input.ancestralExpected = (*ancestralExpected_)[size_t(generation_ + 1)];
+    if (lineages_ && size_t(generation_ + 1) < drawn_->ancestralExpected.size())
+        input.ancestralExpected = drawn_->ancestralExpected[size_t(generation_ + 1)];
     input.mutation = !plan_.forces.withoutMutation();
     input.migration = plan_.migrationActs();
     return input;
@@ -352,8 +365,6 @@ void IndividualsWindow::refresh()
     generationLabel_->setText(QStringLiteral("%1 → %2").arg(generation_).arg(generation_ + 1));
     previous_->setEnabled(generation_ > 0);
     next_->setEnabled(generation_ < slider_->maximum());
-    if (lineages_ && !ancestralExpected_)
-        ancestralExpected_ = expectedAncestralGenes(plan_, slider_->maximum() + 1);
     view_->setAccessibleName(QStringLiteral("Individus, génération %1 vers %2").arg(generation_).arg(generation_ + 1));
     view_->setAccessibleDescription(description());
     view_->update();

@@ -62,10 +62,13 @@ signals:
 private:
     class View;
     struct Mailbox;
-    // A population's genealogy and the individuals drawn of it.
+    // A population's genealogy, the individuals drawn of it, and the genes
+    // of generation 0 expected to have descendants at each generation shown
+    // (empty when unknown).
     struct Drawn {
         Genealogy genealogy;
         IndividualSample sample;
+        std::vector<double> ancestralExpected;
     };
     static std::optional<Drawn> drawnPopulation(const DriftPlan &plan, const LaunchHistory &launch, int population);
     void computed(int population, std::optional<Drawn> drawn);
@@ -83,9 +86,6 @@ private:
     int generation_ = 0;
     bool lineages_ = false;
     std::optional<Drawn> drawn_;
-    // Genes of generation 0 expected to have descendants at each generation;
-    // computed when the lines are first shown, empty when unknown.
-    std::optional<std::vector<double>> ancestralExpected_;
     bool failed_ = false;
     View *view_ = nullptr;
     QSpinBox *populationBox_ = nullptr;
