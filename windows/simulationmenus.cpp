@@ -64,6 +64,18 @@ QAction *SimulationWindow::addItem(QMenu *menu, const char *name, const QString 
     return action;
 }
 
+QAction *SimulationWindow::addItemAfter(QMenu *menu, QAction *previous, const char *name, const QString &caption,
+                                        const QKeySequence &shortcut)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    const QList<QAction *> items = menu->actions();
+    const qsizetype next = items.indexOf(previous) + 1;
+    menu->insertAction(next > 0 && next < items.size() ? items[next] : nullptr, action);
+    return action;
+}
+
 void SimulationWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();

@@ -230,6 +230,9 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // A new item of `menu` right after `previous` (or last), with its shortcut.
+    QAction *addItemAfter(QMenu *menu, QAction *previous, const char *name, const QString &caption,
+                          const QKeySequence &shortcut);
 
 private:
     void buildMenus();

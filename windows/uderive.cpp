@@ -34,22 +34,13 @@ TFormDerive::TFormDerive(const WindowContext &context, RandomSource &random, QWi
     setObjectName(QStringLiteral("FormDerive"));
     keepWindowTicks(Drivegntique1);
     connect(Slectionnaturelle1, &QAction::triggered, this, [this] { Slectionnaturelle1Click(); });
-    // Beside the display items, last.
-    Bilandespopulations1 = new QAction(QStringLiteral("Bilan des populations…"), this);
-    Bilandespopulations1->setObjectName(QStringLiteral("Bilandespopulations1"));
-    Bilandespopulations1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     // Beside "Courbe théorique", before the separated table of values.
-    const QList<QAction *> display = Affichage1->actions();
-    const qsizetype next = display.indexOf(Courbethorique1) + 1;
-    Affichage1->insertAction(next < display.size() ? display[next] : nullptr, Bilandespopulations1);
+    Bilandespopulations1 = addItemAfter(Affichage1, Courbethorique1, "Bilandespopulations1",
+                                        QStringLiteral("Bilan des populations…"), QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(Bilandespopulations1, &QAction::triggered, this, [this] { guarded([this] { Bilandespopulations1Click(); }); });
     // Beside the summary: the individuals of the last launch.
-    Individus1 = new QAction(QStringLiteral("Individus…"), this);
-    Individus1->setObjectName(QStringLiteral("Individus1"));
-    Individus1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    const QList<QAction *> shown = Affichage1->actions();
-    const qsizetype after = shown.indexOf(Bilandespopulations1) + 1;
-    Affichage1->insertAction(after < shown.size() ? shown[after] : nullptr, Individus1);
+    Individus1 = addItemAfter(Affichage1, Bilandespopulations1, "Individus1", QStringLiteral("Individus…"),
+                              QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Individus1, &QAction::triggered, this, [this] { guarded([this] { Individus1Click(); }); });
 }
 
