@@ -4,6 +4,7 @@
 #include "curvescsv.h"
 #include "dialogs.h"
 #include "figure.h"
+#include "modeltitle.h"
 #include "simulationwindow.h"
 
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "drawingsurface.h"
 #include "graphexport.h"
 #include "hardyweinbergwindow.h"
+#include "modeltitle.h"
 #include "noticebanner.h"
 #include "panelreading.h"
 #include "qmlpanelhost.h"
@@ -22,11 +23,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
-
-QString modelTitle(RunModel model)
-{
-    return model == RunModel::Selection ? QStringLiteral("Sélection naturelle") : QStringLiteral("Dérive génétique");
-}
 
 QuadrantLayout quadrantsFor(int W, int H)
 {

@@ -28,9 +28,6 @@ class QTimer;
 class QmlPanelHost;
 class WindowAccess;
 
-// "Sélection naturelle" or "Dérive génétique".
-QString modelTitle(RunModel model);
-
 // What a simulation window needs from the rest of the program.
 struct WindowContext {
     int *launcherTag = nullptr;       // the launcher's selector: 1, 2, or 0 to quit

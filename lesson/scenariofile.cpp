@@ -1,8 +1,8 @@
 #include "scenariofile.h"
 
 #include "conversions.h"
+#include "modeltitle.h"
 #include "panelscenario.h"
-#include "simulationwindow.h"
 
 #include <QDir>
 #include <QFile>
