@@ -301,7 +301,6 @@ bool TFormDerive::launch()
 
     ++launches_;
     const std::shared_ptr<const LaunchTheory> theory = std::move(histories->theory);
-    publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
     const auto notePopulation = [this, record](int row, const DriftResult &population, int index) {
         RunRecord run = record;
         run.lossGeneration = population.lossGeneration;
@@ -312,6 +311,15 @@ bool TFormDerive::launch()
         this->recordRun(row, run);
     };
     DriftLaunch done = recordLaunch(std::move(histories->trajectories), store, notePopulation);
+    publishLaunch(launched, plan, done, *theory);
+    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories), theory, std::move(readings)}));
+    return true;
+}
+
+void TFormDerive::publishLaunch(const Scenario &launched, const DriftPlan &plan, const DriftLaunch &done,
+                                const LaunchTheory &theory)
+{
+    publishGenotypes(results(), f0, "fi11", "fi12", "fi22");
     const DriftResult &run = done.last;
     if (run.lossGeneration > 0) {
         const QString lost = run.allele1Lost ? nomall1 : nomall2;
@@ -329,7 +337,7 @@ bool TFormDerive::launch()
         results().SetVariable(QStringLiteral("arrivee"), QString::fromStdString(arrival));
     }
     publishGenotypes(results(), run.finalP, "ff11", "ff12", "ff22");
-    const std::optional<FixationOutlook> &fixation = theory->fixation;
+    const std::optional<FixationOutlook> &fixation = theory.fixation;
     // The values below are ours, beyond the shared ones: written in full, the
     // panel rounds them as the program's own sentences do.
     results().SetVariable(QStringLiteral("pfixe"), fixation ? ShortestPanelNumber(fixation->probability) : QString());
@@ -341,7 +349,7 @@ bool TFormDerive::launch()
         const DriftTally tally = done.trajectories.tallyAt(nbgen);
         std::string bilan = tallySentence(tally, nomall1.toStdString(), nbgen);
         if (fixation)
-            bilan += " " + forecastSentence(*theory->forecast, nomall1.toStdString());
+            bilan += " " + forecastSentence(*theory.forecast, nomall1.toStdString());
         results().SetVariable(QStringLiteral("bilan"), QString::fromStdString(bilan));
         results().SetVariable(QStringLiteral("nbfixe"), QString::number(tally.fixed));
         results().SetVariable(QStringLiteral("nbperdu"), QString::number(tally.lost));
@@ -369,6 +377,4 @@ bool TFormDerive::launch()
         const GenotypeCounts counts = done.trajectories.record(nbpop - 1, nbgen).genotypes;
         results().SetVariable(QStringLiteral("hw"), QString::fromStdString(hardyWeinbergSentence(counts)));
     }
-    setLastLaunch(std::make_shared<const LaunchHistory>(LaunchHistory{record, std::move(done.trajectories), theory, std::move(readings)}));
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driftpopulations.h"
 #include "genotypedraw.h"
 #include "simulationwindow.h"
 
@@ -11,6 +12,7 @@ class RandomSource;
 struct LaunchControl;
 class IndividualsWindow;
 class SummaryWindow;
+struct LaunchTheory;
 
 // The genetic-drift window: each generation draws the 2N genes of a
 // population of N individuals from the previous generation.
@@ -75,6 +77,9 @@ private:
     // Computes the populations, then records and publishes them; false, with
     // nothing recorded, when the launch was cancelled.
     bool launch();
+    // Writes a recorded launch's results into the results panel.
+    void publishLaunch(const Scenario &launched, const DriftPlan &plan, const DriftLaunch &done,
+                       const LaunchTheory &theory);
 
     RandomSource &random_;
     LaunchControl *control_ = nullptr;  // the launch computing, if any
