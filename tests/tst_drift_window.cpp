@@ -928,7 +928,7 @@ void DriftWindowTest::cancelRecordsNothing()
             const auto *progress = d.window.findChild<QProgressDialog *>();
             if (!cancelled && progress && progress->labelText() == QStringLiteral("Calcul de la théorie…")) {
                 cancelled = true;
-                d.window.cancelLaunch();
+                d.window.stop();
             }
         });
         watch.start(0);
@@ -941,14 +941,14 @@ void DriftWindowTest::cancelRecordsNothing()
                 if (quit)
                     d.window.Quitter1Click();
                 else
-                    d.window.cancelLaunch();
+                    d.window.stop();
             }
             return uint64_t(d.tick += 7919);
         };
     }
     d.window.affichecourbeClick();
     QVERIFY(cancelled);
-    QVERIFY(!d.window.launching());
+    QVERIFY(!d.window.busy());
     QCOMPARE(d.window.store.numcourbe, before.numcourbe);
     for (int r = 0; r < CurveStore::kRows; ++r)
         for (int g = 0; g < CurveStore::kColumns; ++g)

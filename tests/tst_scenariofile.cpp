@@ -451,13 +451,13 @@ void ScenarioFileTest::aLessonOpenedDuringALaunch()
     const QString path = write(folder, "pendant.bralune", driftFile(R"("effectif": "12", "nbgen": "25")"));
     bool duringLaunch = false;
     QTimer::singleShot(50, &w.drift, [&] {
-        duringLaunch = w.drift.launching();
+        duringLaunch = w.drift.busy();
         w.session.open(w.drift, path);
     });
     w.drift.Construirelacourbe1Click();
     QVERIFY(duringLaunch);
     QTRY_COMPARE(w.driftControls.values.value("effectif"), QStringLiteral("12"));
-    QVERIFY(!w.drift.launching());
+    QVERIFY(!w.drift.busy());
     for (int row = 1; row < CurveStore::kRows; ++row)
         QVERIFY(!w.drift.store.holdsCurve(row));
     QVERIFY(!w.drift.lastLaunch());

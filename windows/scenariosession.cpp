@@ -10,7 +10,6 @@
 #include "panel.h"
 #include "panelscenario.h"
 #include "simulationwindow.h"
-#include "uderive.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -373,9 +372,11 @@ bool ScenarioSession::open(SimulationWindow &window, const QString &path)
     }
     // A launch computing would record the run of before into the emptied
     // window: it is cancelled, and the file opened once it has stopped.
-    if (auto *drift = qobject_cast<TFormDerive *>(&window); drift && drift->launching()) {
-        drift->cancelLaunch();
-        QTimer::singleShot(20, &window, [this, &window, path] { open(window, path); });
+    if (window.busy()) {
+        window.stop();
+        connect(
+            &window, &SimulationWindow::launchEnded, this, [this, &window, path] { open(window, path); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         return true;
     }
     if (!target || target == &window)
@@ -402,6 +403,8 @@ void ScenarioSession::openAtStart(const QString &path)
 void ScenarioSession::activated(SimulationWindow &window)
 {
     const Attached &attached = windows_[&window];
+    // A launch a lesson asked for before the window closed is not made now.
+    disconnect(attached.pendingLaunch);
     // The panels start afresh; the lesson, the session's, comes back to its own window.
     hideLesson(window);
     // Drops land on the panels' views, which each activation makes anew.
@@ -472,7 +475,7 @@ bool ScenarioSession::apply(SimulationWindow &window, const ScenarioFile &file, 
                      path};
     showLesson(window);
     if (file.lancer)
-        launchWhenReady(window, 50);
+        launchWhenReady(window);
     return true;
 }
 
@@ -511,7 +514,7 @@ void ScenarioSession::hideLesson(SimulationWindow &window)
     attached.showConsigne->setEnabled(false);
 }
 
-void ScenarioSession::launchWhenReady(SimulationWindow &window, int triesLeft)
+void ScenarioSession::launchWhenReady(SimulationWindow &window)
 {
     if (!window.isVisible() && window.testAttribute(Qt::WA_WState_ExplicitShowHide))
         return;
@@ -520,8 +523,9 @@ void ScenarioSession::launchWhenReady(SimulationWindow &window, int triesLeft)
         return;
     }
     // Just activated: a run would record nothing until the reset's tick.
-    if (triesLeft > 0)
-        QTimer::singleShot(50, &window, [this, &window, triesLeft] { launchWhenReady(window, triesLeft - 1); });
+    windows_[&window].pendingLaunch = connect(
+        &window, &SimulationWindow::resetDone, this, [this, &window] { launchWhenReady(window); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void ScenarioSession::openInShownWindow(const QString &path)

@@ -73,6 +73,7 @@ private:
         ConsigneView *consigne = nullptr;
         QMenu *examples = nullptr;
         QAction *showConsigne = nullptr;  // "Afficher la consigne"
+        QMetaObject::Connection pendingLaunch;  // a lesson's launch waiting for the window's reset
     };
     // The lesson in use, for one window; kept across switches.
     struct Lesson {
@@ -104,7 +105,7 @@ private:
     // Hides the window's consigne and its menu item.
     void hideLesson(SimulationWindow &window);
     // Launches once the deferred reset of an activation has been done.
-    void launchWhenReady(SimulationWindow &window, int triesLeft);
+    void launchWhenReady(SimulationWindow &window);
     bool eventFilter(QObject *watched, QEvent *event) override;
     SimulationWindow *windowOf(RunModel model) const;
 

@@ -208,8 +208,10 @@ void SimulationWindow::setDefaults()
 void SimulationWindow::Timer1Timer()
 {
     // Tried again at every tick until it succeeds; see CommandErrors::tryReset.
-    if (store.raz && errors_->tryReset([this] { Effacerlescourbesmmorises1Click(); }))
+    if (store.raz && errors_->tryReset([this] { Effacerlescourbesmmorises1Click(); })) {
         store.raz = false;
+        emit resetDone();
+    }
 }
 
 void SimulationWindow::Effacerlescourbesmmorises1Click()

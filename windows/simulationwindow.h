@@ -142,9 +142,18 @@ public:
     // The control panel the runs read; a scenario file fills it.
     Panel &controlPanel() const { return *controls_; }
 
+    // True while a launch computes (a nested loop runs under it).
+    virtual bool busy() const { return false; }
+    // Stops the launch computing, if any: it then records nothing.
+    virtual void stop() {}
+
 signals:
     // Each activation has laid the window out and loaded its panels again.
     void activated();
+    // The deferred reset of an activation has been done: a run records again.
+    void resetDone();
+    // A launch has stopped computing, recorded or cancelled.
+    void launchEnded();
     // The window has closed: ShowModal has returned or, in a browser, where
     // it returns at once, the launcher may show the next window.
     void modalShowingEnded();

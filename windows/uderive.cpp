@@ -231,7 +231,7 @@ void TFormDerive::affichecourbeClick()
     repaintGraph();
 }
 
-void TFormDerive::cancelLaunch()
+void TFormDerive::stop()
 {
     if (control_)
         control_->cancel = true;
@@ -240,7 +240,7 @@ void TFormDerive::cancelLaunch()
 void TFormDerive::closeEvent(QCloseEvent *event)
 {
     // Quitting or switching ends a launch at once and records nothing of it.
-    cancelLaunch();
+    stop();
     SimulationWindow::closeEvent(event);
 }
 
@@ -296,6 +296,7 @@ bool TFormDerive::launch()
         if (!control.cancel)
             histories = computeWhilePainting(this, plan, readings, record, control);
     }
+    emit launchEnded();
     if (!histories)
         return false;
 

@@ -39,10 +39,8 @@ public:
     QAction *Individus1 = nullptr;
     // Hears of each individuals' window as it opens (tests close it from here).
     std::function<void(IndividualsWindow &)> individualsOpened = [](IndividualsWindow &) {};
-    // Stops the launch computing, if any: it then records nothing.
-    void cancelLaunch();
-    // True while a launch computes.
-    bool launching() const { return control_ != nullptr; }
+    bool busy() const override { return control_ != nullptr; }
+    void stop() override;
 
     int effectif = 0;
     int nbpop = 0;  // populations of the last launch read (1..1000 when accepted)
