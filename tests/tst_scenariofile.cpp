@@ -473,13 +473,13 @@ void ScenarioFileTest::valuesLeftOutTakeTheDefaults_data()
     QTest::addColumn<QByteArray>("valeurs");
     QTest::addColumn<QString>("note");
     // Named by the panel's labels, with a decimal comma.
-    const QString taken = QStringLiteral("Valeurs que ce scénario ne donne pas, prises par défaut : ");
-    const QString size = QStringLiteral("« Effectif de la population\u00a0N » 50");
-    const QString f0 = QStringLiteral("« Fréquence initiale de l'allèle\u00a01 » 0,5");
-    const QString nbgen = QStringLiteral("« Générations affichées » 100");
+    const QString taken = QStringLiteral("Valeurs que ce scénario ne donne pas, prises par défaut\u00a0: ");
+    const QString size = QStringLiteral("«\u00a0Effectif de la population\u00a0N\u00a0» 50");
+    const QString f0 = QStringLiteral("«\u00a0Fréquence initiale de l'allèle\u00a01\u00a0» 0,5");
+    const QString nbgen = QStringLiteral("«\u00a0Générations affichées\u00a0» 100");
     QTest::newRow("drift without N") << "derive" << QByteArray(R"("f0": "0.2", "nbgen": "20")") << taken + size + ".";
     QTest::newRow("drift without any") << "derive" << QByteArray()
-                                       << taken + size + " ; " + f0 + " ; " + nbgen + ".";
+                                       << taken + size + "\u00a0; " + f0 + "\u00a0; " + nbgen + ".";
     QTest::newRow("drift with all") << "derive" << QByteArray(R"("effectif": "9", "f0": "0.2", "nbgen": "20")") << "";
     QTest::newRow("selection without nbgen") << "selection" << QByteArray(R"("f0": "0.2")") << taken + nbgen + ".";
     QTest::newRow("selection without f0") << "selection" << QByteArray(R"("nbgen": "20")") << taken + f0 + ".";
@@ -505,6 +505,9 @@ void ScenarioFileTest::valuesLeftOutTakeTheDefaults()
     const ConsigneView *consigne = w.session.consigneOf(target);
     QCOMPARE(consigne->note(), note);
     QCOMPARE(consigne->isHidden(), note.isEmpty());
+    // In the scrolling text, so that a small quadrant (1024 x 768 at 200 %) never cuts it.
+    // (toPlainText gives no-break spaces as plain ones.)
+    QCOMPARE(consigne->findChild<QPlainTextEdit *>()->toPlainText(), QString(note).replace(QChar(0xa0), QLatin1Char(' ')));
     if (!valeurs.contains("effectif"))
         QCOMPARE(w.driftControls.values.value("effectif"), window == "derive" ? QStringLiteral("50") : QStringLiteral("77"));
     if (!valeurs.contains("nbgen"))

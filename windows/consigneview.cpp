@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 ConsigneView::ConsigneView(QWidget *quadrant) : QFrame(quadrant)
@@ -37,14 +39,6 @@ ConsigneView::ConsigneView(QWidget *quadrant) : QFrame(quadrant)
     larger.setPointSizeF(larger.pointSizeF() * 1.15);
     text_->setFont(larger);
 
-    note_ = new QLabel(this);
-    note_->setObjectName(QStringLiteral("consigneNote"));
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
-    QFont italic = note_->font();
-    italic.setItalic(true);
-    note_->setFont(italic);
-
     hide_ = new QPushButton(QStringLiteral("Masquer la consigne"), this);
     hide_->setObjectName(QStringLiteral("masquerConsigne"));
     connect(hide_, &QPushButton::clicked, this, &QWidget::hide);
@@ -53,9 +47,6 @@ ConsigneView::ConsigneView(QWidget *quadrant) : QFrame(quadrant)
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(title_);
     layout->addWidget(text_, 1);
-    layout->addWidget(note_);
-    // Takes the room of a text left empty, so that the note stays under the title.
-    layout->addStretch(0);
     layout->addWidget(hide_, 0, Qt::AlignRight);
 
     quadrant->installEventFilter(this);
@@ -67,12 +58,25 @@ void ConsigneView::showConsigne(const QString &titre, const QString &consigne, c
 {
     title_->setText(titre);
     title_->setVisible(!titre.isEmpty());
-    text_->setPlainText(consigne);
+    consigne_ = consigne;
+    note_ = note;
+    const bool withText = !consigne.trimmed().isEmpty();
+    text_->setPlainText(withText ? consigne : QString());
+    if (!note.isEmpty()) {
+        QTextCursor end(text_->document());
+        end.movePosition(QTextCursor::End);
+        if (withText)
+            end.insertBlock();
+        QTextBlockFormat apart;
+        apart.setTopMargin(withText ? text_->fontMetrics().height() * 0.6 : 0);
+        end.setBlockFormat(apart);
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        end.insertText(note, italic);
+    }
+    text_->moveCursor(QTextCursor::Start);
     text_->setAccessibleName(QStringLiteral("Consigne : ") + titre);
-    text_->setVisible(!consigne.trimmed().isEmpty());
-    note_->setText(note);
-    note_->setVisible(!note.isEmpty());
-    if (consigne.trimmed().isEmpty() && note.isEmpty()) {
+    if (!withText && note.isEmpty()) {
         hide();
         return;
     }
@@ -88,12 +92,12 @@ QString ConsigneView::titre() const
 
 QString ConsigneView::consigne() const
 {
-    return text_->toPlainText();
+    return consigne_;
 }
 
 QString ConsigneView::note() const
 {
-    return note_->text();
+    return note_;
 }
 
 bool ConsigneView::eventFilter(QObject *watched, QEvent *event)

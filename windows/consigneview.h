@@ -9,7 +9,8 @@ class QPushButton;
 // The consigne of the scenario in use, over the text quadrant: its title and
 // its text, plain (never read as markup), readable and read by screen
 // readers, and a note of what the program chose for the lesson (values it
-// left out). "Masquer la consigne" uncovers the explanation below it.
+// left out) in italics after it, in the same scrolling text so that a small
+// quadrant never cuts it. "Masquer la consigne" uncovers the explanation below it.
 class ConsigneView : public QFrame {
     Q_OBJECT
 public:
@@ -29,6 +30,6 @@ protected:
 private:
     QLabel *title_;
     QPlainTextEdit *text_;
-    QLabel *note_;
     QPushButton *hide_;
+    QString consigne_, note_;
 };

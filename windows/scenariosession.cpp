@@ -160,12 +160,13 @@ QString defaultedNote(RunModel model, const ScenarioFile &file)
     QStringList taken;
     for (const QString &name : std::as_const(needed))
         if (!file.value(name))
-            taken << QStringLiteral("« %1 » %2").arg(label(name),
+            // No-break spaces inside the quotes and before the colon and semicolons, as French sets them.
+            taken << QStringLiteral("«\u00a0%1\u00a0» %2").arg(label(name),
                                                  lessonDefault(model, name).replace(QLatin1Char('.'), QLatin1Char(',')));
     if (taken.isEmpty())
         return QString();
-    return QStringLiteral("Valeurs que ce scénario ne donne pas, prises par défaut : %1.")
-        .arg(taken.join(QStringLiteral(" ; ")));
+    return QStringLiteral("Valeurs que ce scénario ne donne pas, prises par défaut\u00a0: %1.")
+        .arg(taken.join(QStringLiteral("\u00a0; ")));
 }
 
 } // namespace
