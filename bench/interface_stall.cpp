@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     Heartbeat heartbeat;
 
     int effectif = 0;
-    drift.summaryOpened = [&](SummaryWindow &summary) {
+    const std::function<void(SummaryWindow &)> summaryOpened = [&](SummaryWindow &summary) {
         // Opened, then five generations of the slider, then the details,
         // each given time to paint.
         auto *slider = summary.findChild<QSlider *>();
@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
     };
 
     QElapsedTimer opening;
-    drift.individualsOpened = [&](IndividualsWindow &individuals) {
+    const std::function<void(IndividualsWindow &)> individualsOpened = [&](IndividualsWindow &individuals) {
         report("individuals: menu item to window built", effectif, opening.nsecsElapsed() / 1e6);
         if (!individuals.genealogy())
             QObject::connect(&individuals, &IndividualsWindow::genealogyReady, &individuals, [&] {
@@ -140,6 +140,12 @@ int main(int argc, char *argv[])
             ++step;
         });
         stepper->start();
+    };
+    real.dialogs.opening = [&](QDialog &window) {
+        if (auto *summary = qobject_cast<SummaryWindow *>(&window))
+            summaryOpened(*summary);
+        else if (auto *individuals = qobject_cast<IndividualsWindow *>(&window))
+            individualsOpened(*individuals);
     };
 
     // Each stage runs from the event loop, and its stall is read half a

@@ -6,6 +6,14 @@
 
 #include <QApplication>
 
+#include <functional>
+
+// The real boxes, and a look at each window of the program's own as it opens.
+struct BenchDialogs : BoxDialogs {
+    void windowOpening(QDialog &window) override { opening(window); }
+    std::function<void(QDialog &)> opening = [](QDialog &) {};
+};
+
 // The real program as a plain bench program runs it: French, the panels'
 // software renderer, real dialogs and clock; the caller shows the launcher
 // and runs application.exec().
@@ -18,7 +26,7 @@ struct RealProgram {
     }
 
     QApplication application;
-    BoxDialogs dialogs;
+    BenchDialogs dialogs;
     RandomSource random;
     Program program{dialogs, random};
 };

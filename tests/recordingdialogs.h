@@ -54,6 +54,10 @@ public:
 
     // Records the lesson it was shown, and answers lessonAnswer (the lesson
     // as shown when unset); false when cancelLesson is set.
+    // Hears of each window of the program's own as it opens (a test looks at it and closes it).
+    void windowOpening(QDialog &window) override { opening(window); }
+    std::function<void(QDialog &)> opening = [](QDialog &) {};
+
     bool describeLesson(QWidget *, LessonDescription &lesson) override
     {
         lessonsShown.append(lesson);

@@ -90,7 +90,7 @@ void saveThrough(Drift &d, const QString &writer)
     } else if (writer == QLatin1String("curves")) {
         d.window.Exporterlescourbes1->trigger();
     } else {
-        d.window.summaryOpened = [](SummaryWindow &summary) {
+        d.dialogs.opening = [](QDialog &summary) {
             for (QPushButton *button : summary.findChildren<QPushButton *>())
                 if (button->text() == QStringLiteral("Enregistrer…"))
                     button->click();
@@ -1174,7 +1174,8 @@ void DriftWindowTest::summaryWindow()
     Drift d;
     d.set("19", "16", "0.5");
     int opened = 0;
-    d.window.summaryOpened = [&](SummaryWindow &summary) {
+    d.dialogs.opening = [&](QDialog &shown) {
+        auto &summary = static_cast<SummaryWindow &>(shown);
         ++opened;
         QCOMPARE(summary.windowTitle(), QStringLiteral("Bilan des populations"));
         QCOMPARE(summary.generation(), 19);

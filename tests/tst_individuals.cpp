@@ -42,7 +42,8 @@ struct Drift {
 int openIndividuals(Drift &d, const std::function<void(IndividualsWindow &)> &look)
 {
     int opened = 0;
-    d.window.individualsOpened = [&](IndividualsWindow &individuals) {
+    d.dialogs.opening = [&](QDialog &shown) {
+        auto &individuals = static_cast<IndividualsWindow &>(shown);
         ++opened;
         // A large population's genealogy and chain are computed in the background.
         if (!individuals.genealogy()) {

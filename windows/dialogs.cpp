@@ -178,3 +178,7 @@ bool BoxDialogs::confirmReplace(QWidget *parent, const QString &path)
     box.exec();
     return box.clickedButton() == yes;
 }
+
+void Dialogs::windowOpening(QDialog &)
+{
+}

@@ -54,6 +54,10 @@ public:
     // starting from `lesson`; false when the user cancels. By default, where
     // no dialog can be shown, the lesson is kept as it is.
     virtual bool describeLesson(QWidget *parent, LessonDescription &lesson);
+    // A window of the program's own (the summary, the individuals) about to
+    // be shown over another; nothing by default: tests and benches look at it
+    // here, then close it.
+    virtual void windowOpening(QDialog &window);
 };
 
 // The real boxes: QMessageBox, QPrintDialog and QFileDialog.

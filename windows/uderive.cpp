@@ -2,6 +2,7 @@
 
 #include "arrival.h"
 #include "commands.h"
+#include "dialogs.h"
 #include "driftmoments.h"
 #include "driftpopulations.h"
 #include "fixationprobability.h"
@@ -71,7 +72,7 @@ void TFormDerive::Bilandespopulations1Click()
     }
     auto *summary = new SummaryWindow(lastLaunch, context().dialogs, this);
     summary->shareSaveFolder(context().lastSaveFolder);
-    summaryOpened(*summary);
+    context().dialogs->windowOpening(*summary);
     showOver(summary);
 }
 
@@ -85,7 +86,7 @@ void TFormDerive::Individus1Click()
     }
     auto *individuals = new IndividualsWindow(lastLaunch, context().dialogs, this);
     individuals->shareSaveFolder(context().lastSaveFolder);
-    individualsOpened(*individuals);
+    context().dialogs->windowOpening(*individuals);
     showOver(individuals);
 }
 

@@ -30,15 +30,11 @@ public:
     // the last launch of several populations, in a window of its own.
     void Bilandespopulations1Click();
     QAction *Bilandespopulations1 = nullptr;
-    // Hears of each summary window as it opens (tests close it from here).
-    std::function<void(SummaryWindow &)> summaryOpened = [](SummaryWindow &) {};
     // "Individus…" (Ctrl+I): who leaves descendants in a population of the
     // last launch, in a window of its own; a French warning when its genes
     // were not drawn one by one.
     void Individus1Click();
     QAction *Individus1 = nullptr;
-    // Hears of each individuals' window as it opens (tests close it from here).
-    std::function<void(IndividualsWindow &)> individualsOpened = [](IndividualsWindow &) {};
     bool busy() const override { return control_ != nullptr; }
     void stop() override;
 
