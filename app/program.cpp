@@ -51,6 +51,7 @@ public:
     {
         return !launcher_.quitRequested() && dialogs_.describeLesson(parent, lesson);
     }
+    void windowOpening(QDialog &window) override { dialogs_.windowOpening(window); }
 
 private:
     Dialogs &dialogs_;

@@ -60,6 +60,7 @@ private slots:
     void panelCommandSwitches();
     void lessonComesBackWithItsWindow();
     void aboutReturnsToTheSameWindow();
+    void launchWindowsReachTheDialogs();
     void closeFromOutsideEndsTheProgram();
     void programCloseWithSameTagShowsAgain();
     void quitProgramEndsFromAnyWindow();
@@ -262,6 +263,30 @@ void SwitchingTest::aboutReturnsToTheSameWindow()
     s.launcher().FormActivate();
     QCOMPARE(opened, 1);
     QCOMPARE(s.shown, QStringList{"drift"});
+}
+
+// The program's own windows over the drift window are heard through the
+// dialogs it was given, past the layer that silences them after a quit.
+void SwitchingTest::launchWindowsReachTheDialogs()
+{
+    Started s;
+    QStringList opened;
+    s.dialogs.opening = [&opened](QDialog &window) {
+        opened << window.windowTitle();
+        QTimer::singleShot(0, &window, &QDialog::reject);
+    };
+    StepScript script{
+        [&] {
+            s.drift().Construirelacourbe1->trigger();
+            s.drift().Individus1->trigger();
+        },
+        [&] { s.drift().Quitter1->trigger(); },
+    };
+    s.launcher().Tag = 2;
+    script.start();
+    s.launcher().FormActivate();
+    QCOMPARE(opened, QStringList{"Individus"});
+    QCOMPARE(s.dialogs.warnings, QStringList());
 }
 
 void SwitchingTest::closeFromOutsideEndsTheProgram()
