@@ -1,24 +1,31 @@
 #include "focusring.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
+
+namespace {
+
+constexpr int kRing = 3;
+
+// The ring itself, inside `area`, in the widget's highlight colour.
+void drawRing(QPainter &painter, const QWidget &widget, const QRect &area)
+{
+    painter.setPen(QPen(widget.palette().color(QPalette::Highlight), kRing));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(1, 1, -2, -2));
+}
+
+} // namespace
 
 void paintFocusRing(QPainter &painter, const QWidget &widget, const QRect &area)
 {
     if (!widget.hasFocus())
         return;
     painter.save();
-    painter.setPen(QPen(widget.palette().color(QPalette::Highlight), 3));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(area.adjusted(1, 1, -2, -2));
+    drawRing(painter, widget, area);
     painter.restore();
-}
-
-#include <QApplication>
-#include <QEvent>
-
-namespace {
-constexpr int kRing = 3;
 }
 
 FocusOutline::FocusOutline(QWidget *window, QWidget *except) : QWidget(window), except_(except)
@@ -59,7 +66,5 @@ bool FocusOutline::eventFilter(QObject *watched, QEvent *event)
 void FocusOutline::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), kRing));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    drawRing(painter, *this, rect());
 }

@@ -12,8 +12,25 @@ std::optional<Arrival> historyArrival(const double *curve, int last)
     return std::nullopt;
 }
 
-std::string arrivalMeans(const Scenario &scenario, bool allele1)
+namespace {
+
+// Whether the allele a scenario starts without is allele 1.
+bool startsWithoutAllele1(const Scenario &scenario)
 {
+    return scenario.f0 == 0.0;
+}
+
+// A generation as French orders it: "1re génération", "2e génération".
+std::string ordinalGeneration(int generation)
+{
+    return std::to_string(generation) + (generation == 1 ? "re" : "e") + " génération";
+}
+
+} // namespace
+
+std::string arrivalMeans(const Scenario &scenario)
+{
+    const bool allele1 = startsWithoutAllele1(scenario);
     // Migrants carry the allele when the mainland holds it; islands that all
     // start without it have none to exchange.
     const bool migrants = mainlandActs(scenario) && (allele1 ? *scenario.psource > 0 : *scenario.psource < 1);
@@ -27,13 +44,10 @@ std::string arrivalMeans(const Scenario &scenario, bool allele1)
     return {};
 }
 
-std::string ordinalGeneration(int generation)
+std::string arrivalSentence(const Scenario &scenario, int generation)
 {
-    return std::to_string(generation) + (generation == 1 ? "re" : "e") + " génération";
-}
-
-std::string arrivalSentence(const std::string &allele, int generation, const std::string &means)
-{
+    const std::string &allele = startsWithoutAllele1(scenario) ? scenario.nomall1 : scenario.nomall2;
+    const std::string means = arrivalMeans(scenario);
     return "Absent au départ, l'allèle '" + allele + "' est arrivé " + (means.empty() ? "" : means + " ") + "à la "
            + ordinalGeneration(generation) + ".";
 }

@@ -18,14 +18,12 @@ struct Arrival {
 // at generation 0 and present at a later generation up to `last`.
 std::optional<Arrival> historyArrival(const double *curve, int last);
 
-// What can bring the allele (allele 1 or 2) into the scenario's populations:
-// "par migration", "par mutation", "par migration ou par mutation"; empty when
-// nothing can.
-std::string arrivalMeans(const Scenario &scenario, bool allele1);
-
-// A generation as French orders it: "1re génération", "2e génération".
-std::string ordinalGeneration(int generation);
+// What can bring the allele the scenario starts without (allele 1 when f0 is
+// 0, allele 2 otherwise) into its populations: "par migration", "par
+// mutation", "par migration ou par mutation"; empty when nothing can.
+std::string arrivalMeans(const Scenario &scenario);
 
 // "Absent au départ, l'allèle 'A' est arrivé par migration à la 2e génération."
-// (UTF-8); without means, "… est arrivé à la 2e génération.".
-std::string arrivalSentence(const std::string &allele, int generation, const std::string &means);
+// (UTF-8), for that allele arriving at `generation`; without means, "… est
+// arrivé à la 2e génération.".
+std::string arrivalSentence(const Scenario &scenario, int generation);

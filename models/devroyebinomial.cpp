@@ -1,6 +1,5 @@
 #include "devroyebinomial.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>

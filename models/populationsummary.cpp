@@ -59,16 +59,6 @@ PopulationSummary summarizePopulations(const DriftTrajectories &trajectories, in
     return summary;
 }
 
-double meanFrequencyAt(const DriftTrajectories &trajectories, int generation)
-{
-    if (trajectories.populations() == 0)
-        return 0;
-    double sum = 0;
-    for (int i = 0; i < trajectories.populations(); ++i)
-        sum += trajectories.at(i, generation);
-    return sum / trajectories.populations();
-}
-
 double meanHeterozygosityAt(const DriftTrajectories &trajectories, int generation)
 {
     if (trajectories.populations() == 0)

@@ -32,8 +32,6 @@ struct PopulationSummary {
     double meanHeterozygosity = 0;  // mean of 2pq over the populations at that generation
 };
 
-// The mean frequency of allele 1 over a launch's populations at a generation.
-double meanFrequencyAt(const DriftTrajectories &trajectories, int generation);
 // The mean of 2pq over a launch's populations at a generation.
 double meanHeterozygosityAt(const DriftTrajectories &trajectories, int generation);
 

@@ -125,11 +125,7 @@ std::string runCaption(const RunRecord &run)
         // The window's sentence, its capital L in lower case after the semicolon.
         caption += " ; l" + lossSentence(run.allele1Lost ? run.nomall1 : run.nomall2, run.lossGeneration, run.lossUndone)
                                .substr(1);
-    if (run.model == RunModel::Drift && run.arrivalGeneration > 0) {
-        const bool allele1 = run.f0 == 0.0;
-        caption += (run.lossGeneration > 0 ? " " : " ; ")
-                   + arrivalSentence(allele1 ? run.nomall1 : run.nomall2, run.arrivalGeneration,
-                                     arrivalMeans(run, allele1));
-    }
+    if (run.model == RunModel::Drift && run.arrivalGeneration > 0)
+        caption += (run.lossGeneration > 0 ? " " : " ; ") + arrivalSentence(run, run.arrivalGeneration);
     return caption;
 }

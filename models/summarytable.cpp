@@ -4,6 +4,7 @@
 #include "driftmoments.h"
 #include "generationseries.h"
 #include "heterozygosityseries.h"
+#include "migration.h"
 #include "populationsummary.h"
 #include "sizeschedule.h"
 #include "wrightfisherchain.h"
@@ -120,7 +121,7 @@ SummaryTable summaryTable(const SummaryTableInput &in)
     rows.push_back({a + " encore présent", countAndShare(measured.tally.bothPresent, n),
                     chainShare(1 - fixedShare - lostShare),
                     "Dans ces populations, " + a + " et " + b + " sont encore là tous les deux.", false});
-    rows.push_back(meanFrequencyRow(run, distribution, g, meanFrequencyAt(t, g)));
+    rows.push_back(meanFrequencyRow(run, distribution, g, meanFrequency(t.frequenciesAt(g))));
     const bool exchangesOrResizes = exchangesOrChangesSize(run);
     if (exchangesOrResizes) {
         const std::optional<double> fst = measuredFst(t, g);

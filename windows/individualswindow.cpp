@@ -259,9 +259,10 @@ void IndividualsWindow::setPopulation(int population)
         genes += 2 * int64_t(plan_.sizeAt(t));
         widest = std::max(widest, 2 * plan_.sizeAt(t));
     }
-    if (genes > kGenesOnInterfaceThread || widest > kChainGenesOnInterfaceThread) {
-        QThreadPool::globalInstance()->start([plan = plan_, population, launch = launch_, mailbox = mailbox_] {
-            std::optional<Drawn> drawn = drawnPopulation(plan, *launch, population);
+    const bool chain = !ancestralExpected_;
+    if (genes > kGenesOnInterfaceThread || (chain && widest > kChainGenesOnInterfaceThread)) {
+        QThreadPool::globalInstance()->start([plan = plan_, population, launch = launch_, mailbox = mailbox_, chain] {
+            std::optional<Drawn> drawn = drawnPopulation(plan, *launch, population, chain);
             const std::lock_guard lock(mailbox->mutex);
             if (mailbox->window)
                 QMetaObject::invokeMethod(
@@ -275,12 +276,12 @@ void IndividualsWindow::setPopulation(int population)
         return;
     }
 #endif
-    computed(population, drawnPopulation(plan_, *launch_, population));
+    computed(population, drawnPopulation(plan_, *launch_, population, !ancestralExpected_));
 }
 
 std::optional<IndividualsWindow::Drawn> IndividualsWindow::drawnPopulation(const DriftPlan &plan,
                                                                            const LaunchHistory &launch,
-                                                                           int population)
+                                                                           int population, bool withAncestralExpected)
 {
     std::optional<Genealogy> genealogy = computeGenealogy(plan, launch.readings, launch.trajectories, population);
     if (!genealogy)
@@ -288,7 +289,9 @@ std::optional<IndividualsWindow::Drawn> IndividualsWindow::drawnPopulation(const
     IndividualSample sample(*genealogy, kIndividualsDrawn,
                             pictureSeed(launch.readings, plan.generations, population, PictureChoice::Sample));
     // With the genealogy, so that showing the lines never waits on the chain.
-    std::vector<double> ancestralExpected = expectedAncestralGenes(plan, shownGenerations(launch));
+    std::optional<std::vector<double>> ancestralExpected;
+    if (withAncestralExpected)
+        ancestralExpected = expectedAncestralGenes(plan, shownGenerations(launch));
     return Drawn{std::move(*genealogy), std::move(sample), std::move(ancestralExpected)};
 }
 
@@ -298,6 +301,8 @@ void IndividualsWindow::computed(int population, std::optional<Drawn> drawn)
     if (population != population_)
         return;
     failed_ = !drawn;
+    if (drawn && drawn->ancestralExpected)
+        ancestralExpected_ = std::move(drawn->ancestralExpected);
     drawn_ = std::move(drawn);
     refresh();
     emit genealogyReady();
@@ -347,8 +352,8 @@ std::optional<IndividualsInput> IndividualsWindow::input() const
                            QString::fromStdString(run.nomall2),
                            QString::fromStdString(populationHeading(run, population_ + 1,
                                                                     launch_->trajectories.populations(), ','))};
-    if (lineages_ && size_t(generation_ + 1) < drawn_->ancestralExpected.size())
-        input.ancestralExpected = drawn_->ancestralExpected[size_t(generation_ + 1)];
+    if (lineages_ && ancestralExpected_ && size_t(generation_ + 1) < ancestralExpected_->size())
+        input.ancestralExpected = (*ancestralExpected_)[size_t(generation_ + 1)];
     input.mutation = !plan_.forces.withoutMutation();
     input.migration = plan_.migrationActs();
     return input;

@@ -62,15 +62,17 @@ signals:
 private:
     class View;
     struct Mailbox;
-    // A population's genealogy, the individuals drawn of it, and the genes
-    // of generation 0 expected to have descendants at each generation shown
-    // (empty when unknown).
+    // A population's genealogy, the individuals drawn of it, and, when asked
+    // for, the genes of generation 0 expected to have descendants at each
+    // generation shown (empty when unknown): the same for every population of
+    // the launch, so computed once.
     struct Drawn {
         Genealogy genealogy;
         IndividualSample sample;
-        std::vector<double> ancestralExpected;
+        std::optional<std::vector<double>> ancestralExpected;
     };
-    static std::optional<Drawn> drawnPopulation(const DriftPlan &plan, const LaunchHistory &launch, int population);
+    static std::optional<Drawn> drawnPopulation(const DriftPlan &plan, const LaunchHistory &launch, int population,
+                                                bool withAncestralExpected);
     void computed(int population, std::optional<Drawn> drawn);
     void refresh();
     void save();
@@ -86,6 +88,7 @@ private:
     int generation_ = 0;
     bool lineages_ = false;
     std::optional<Drawn> drawn_;
+    std::optional<std::vector<double>> ancestralExpected_;  // once a Drawn brought it
     bool failed_ = false;
     View *view_ = nullptr;
     QSpinBox *populationBox_ = nullptr;

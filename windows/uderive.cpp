@@ -331,9 +331,7 @@ void TFormDerive::publishLaunch(const Scenario &launched, const DriftPlan &plan,
     if (run.arrivalGeneration > 0 && results().HasVariable(QStringLiteral("arrivee"))) {
         // Beside the loss sentence, which counts an allele absent at the start
         // as lost at generation 1; an older panel without it is left as it was.
-        const bool allele1 = f0 == 0.0;
-        std::string arrival = arrivalSentence((allele1 ? nomall1 : nomall2).toStdString(), run.arrivalGeneration,
-                                              arrivalMeans(launched, allele1));
+        std::string arrival = arrivalSentence(launched, run.arrivalGeneration);
         if (run.arrivalGeneration > nbgen)
             arrival.insert(arrival.size() - 1, " (hors graphique)");
         results().SetVariable(QStringLiteral("arrivee"), QString::fromStdString(arrival));

@@ -39,7 +39,7 @@ void WindowAccess::describeGraph(const CurveStore &store, const RunLog &runs, co
     } else {
         description = curveDescription(store.courbes[0], store.lastDrawnColumn(0, newest->nbgen), newest->nomall1,
                                        newest->nomall2, severalCurves ? store.earlierCurves() : 0,
-                                       arrivalMeans(*newest, newest->f0 == 0.0));
+                                       arrivalMeans(*newest));
     }
     graph->setAccessibleDescription(QString::fromStdString(description));
 }
